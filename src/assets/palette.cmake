@@ -1,0 +1,10 @@
+# FIXED_PALETTE, compiled from palette.txt by tools/palettec.
+set(ALGO_PALETTE_SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/palette.txt)
+set(ALGO_PALETTE_OUTPUT ${ALGO_GENERATED_DIR}/fixed_palette.cpp)
+add_custom_command(
+  OUTPUT ${ALGO_PALETTE_OUTPUT}
+  COMMAND palettec ${ALGO_PALETTE_SOURCE} ${ALGO_PALETTE_OUTPUT}
+  DEPENDS palettec ${ALGO_PALETTE_SOURCE}
+  COMMENT "Compiling the palette"
+  VERBATIM)
+list(APPEND ALGO_ASSET_SOURCES ${ALGO_PALETTE_OUTPUT})
