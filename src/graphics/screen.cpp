@@ -1,0 +1,63 @@
+#include "graphics/screen.h"
+
+#include <cstring>
+
+#include "platform/trace.h"
+
+namespace gfx {
+
+namespace {
+GraphicsState graphics_state;
+}
+
+GraphicsState& state() { return graphics_state; }
+
+void reset_graphics_state() { graphics_state = GraphicsState{}; }
+
+void enter_graphics_mode() {
+  if (graphics_state.graphics_active) return;
+  platform::show_graphics_screen();
+  graphics_state.graphics_active = true;
+}
+
+void leave_graphics_mode() {
+  if (!graphics_state.graphics_active) return;
+  platform::show_text_screen();
+  graphics_state.graphics_active = false;
+}
+
+void clear_screen() { std::memset(screen_base(), 0, platform::SCREEN_BYTES); }
+
+void set_palette(const Palette& palette) {
+  platform::wait_vertical_retrace();
+  // 255 registers from register 0: the last one keeps the colour it has.
+  platform::load_dac(0, 255, palette.data());
+}
+
+void set_color(std::uint16_t color) { graphics_state.current_color = color; }
+
+std::uint16_t get_color() { return graphics_state.current_color; }
+
+bool key_waiting() { return platform::key_waiting(); }
+
+std::uint8_t read_key() {
+  const std::uint8_t key = platform::read_key();
+  if (platform::tracing()) platform::JsonLine("key").num("code", key).emit();
+  return key;
+}
+
+void flush_keyboard() { platform::flush_keys(); }
+
+std::uint32_t read_ticks() { return platform::read_ticks(); }
+
+void wait_timer(std::uint16_t n) {
+  const std::uint32_t start = read_ticks();
+  for (;;) {
+    const std::int64_t now = read_ticks();
+    std::int64_t diff = now - static_cast<std::int64_t>(start);
+    if (diff < 0) diff = -diff;
+    if (diff * 100 >= n) return;
+  }
+}
+
+}  // namespace gfx

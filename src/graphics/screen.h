@@ -1,0 +1,52 @@
+// The bottom of the graphics library: display mode, frame buffer, palette,
+// current colour, the clip window, and the shared keyboard and timer services.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+
+namespace gfx {
+
+constexpr int SCREEN_WIDTH = platform::SCREEN_WIDTH;
+constexpr int SCREEN_HEIGHT = platform::SCREEN_HEIGHT;
+
+using Palette = std::array<std::uint8_t, 768>;  // 256 x (r, g, b), 6-bit values
+
+struct ClipWindow {
+  std::int16_t x_min = 0, y_min = 0, x_max = 319, y_max = 199;
+};
+
+// The one state block of the library (the text state lives in font.cpp).
+struct GraphicsState {
+  bool graphics_active = false;
+  std::uint16_t current_color = 15;
+  ClipWindow clip_window{};
+};
+GraphicsState& state();
+// Puts the library back to its start-up state (for tests).
+void reset_graphics_state();
+
+inline std::uint8_t* screen_base() { return platform::frame_buffer(); }
+
+void enter_graphics_mode();
+void leave_graphics_mode();
+void clear_screen();
+// Loads registers 0..254 at a vertical retrace; register 255 keeps its colour.
+void set_palette(const Palette& palette);
+void set_color(std::uint16_t color);
+std::uint16_t get_color();
+
+bool key_waiting();
+std::uint8_t read_key();  // traced
+void flush_keyboard();
+
+constexpr std::int32_t max_long(std::int32_t a, std::int32_t b) { return a >= b ? a : b; }
+constexpr std::int32_t min_long(std::int32_t a, std::int32_t b) { return a <= b ? a : b; }
+
+std::uint32_t read_ticks();
+// Waits until the tick count has moved by at least n / 100 ticks.
+void wait_timer(std::uint16_t n);
+
+}  // namespace gfx

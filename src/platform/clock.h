@@ -1,0 +1,62 @@
+// Conversions between the time of day and the PC timer's tick count.
+// Virtual time (headless runs, key scripts) runs in sixteenths of a tick.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+constexpr std::uint64_t SUBTICKS_PER_TICK = 16;
+constexpr std::uint64_t SUBTICKS_PER_DAY = TICKS_PER_DAY * SUBTICKS_PER_TICK;
+constexpr std::uint64_t MICROSECONDS_PER_DAY = 86'400'000'000;
+
+// The timer input clock divided by the 65536 counts of one tick.
+constexpr std::uint64_t TIMER_HZ = 1'193'180;
+constexpr std::uint64_t TIMER_DIVISOR = 65'536;
+
+// The tick count at a time of day. The timer's day of 1573040 ticks ends a
+// little before midnight; the last moments of the day read as its last tick.
+constexpr std::uint32_t ticks_at_microseconds(std::uint64_t us_since_midnight) {
+  const std::uint64_t t = us_since_midnight * TIMER_HZ / (TIMER_DIVISOR * 1'000'000);
+  return t >= TICKS_PER_DAY ? TICKS_PER_DAY - 1 : static_cast<std::uint32_t>(t);
+}
+
+constexpr TimeOfDay time_of_day_at_microseconds(std::uint64_t us) {
+  us %= MICROSECONDS_PER_DAY;
+  const auto hundredths = us / 10'000;
+  return {static_cast<int>(hundredths / 360'000), static_cast<int>(hundredths / 6'000 % 60),
+          static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+}
+
+// Virtual time: sixteenths of a tick since the first midnight of the run.
+constexpr std::uint32_t ticks_of_subticks(std::uint64_t subticks) {
+  return static_cast<std::uint32_t>(subticks / SUBTICKS_PER_TICK % TICKS_PER_DAY);
+}
+
+constexpr TimeOfDay time_of_day_of_subticks(std::uint64_t subticks) {
+  const std::uint64_t in_day = subticks % SUBTICKS_PER_DAY;
+  return time_of_day_at_microseconds(in_day * TIMER_DIVISOR * 1'000'000 /
+                                     (SUBTICKS_PER_TICK * TIMER_HZ));
+}
+
+// The first sixteenth of a tick that reads back as the given second, so
+// that a clock set to 12:00:00 shows 12:00:00 and not 11:59:59.
+constexpr std::uint64_t subticks_at_second(std::uint32_t seconds_since_midnight) {
+  return (seconds_since_midnight * SUBTICKS_PER_TICK * TIMER_HZ + TIMER_DIVISOR - 1) /
+         TIMER_DIVISOR;
+}
+
+static_assert(ticks_at_microseconds(MICROSECONDS_PER_DAY - 1) == TICKS_PER_DAY - 1);
+static_assert(ticks_at_microseconds(1'000'000) == 18);
+static_assert(ticks_of_subticks(SUBTICKS_PER_DAY) == 0);
+static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).hour == 12);
+static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).minute == 0);
+
+// "HH:MM:SS" (24-hour) as seconds since midnight; nothing when malformed.
+std::optional<std::uint32_t> parse_clock(std::string_view text);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Read-only files with the error codes of the old PC file services:
+// 2 file not found, 3 path not found, 4 too many open files, 5 access denied
+// (also a directory in place of the file), 25 seek error, 29/30 read fault.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+constexpr int FILE_OK = 0;
+constexpr int FILE_NOT_FOUND = 2;
+constexpr int FILE_PATH_NOT_FOUND = 3;
+constexpr int FILE_TOO_MANY_OPEN = 4;
+constexpr int FILE_ACCESS_DENIED = 5;
+constexpr int FILE_SEEK_ERROR = 25;
+constexpr int FILE_READ_FAULT = 30;
+
+class ReadFile {
+ public:
+  ReadFile() = default;
+  ReadFile(const ReadFile&) = delete;
+  ReadFile& operator=(const ReadFile&) = delete;
+  ~ReadFile() { close(); }
+
+  // Opens an existing regular file named relative to the current directory.
+  int open(std::string_view name);
+  int seek(std::uint32_t position);
+  // Reads up to dest.size() bytes; got tells how many arrived.
+  int read(std::span<std::uint8_t> dest, std::size_t& got);
+  void close();
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace platform

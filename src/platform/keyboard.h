@@ -1,0 +1,40 @@
+// The keyboard buffer: keystrokes as the BIOS kept them, read back as one
+// byte, or as 0 followed by the scan code for an extended key.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace platform {
+
+struct Keystroke {
+  std::uint8_t code = 0;  // 0: an extended key, whose scan code follows
+  std::uint8_t scan = 0;
+  static constexpr Keystroke byte(std::uint8_t b) { return {b, 0}; }
+  static constexpr Keystroke extended(std::uint8_t s) { return {0, s}; }
+  bool operator==(const Keystroke&) const = default;
+};
+
+class KeyBuffer {
+ public:
+  static constexpr std::size_t CAPACITY = 64;
+
+  bool push(Keystroke key);  // false when the buffer is full
+  bool full() const { return count_ == CAPACITY; }
+  // A keystroke is waiting, or the scan code of an extended key half read.
+  bool waiting() const { return count_ > 0 || scan_owed_; }
+  std::size_t size() const { return count_; }
+  std::uint8_t pop();  // only when waiting()
+  // Discards the waiting keystrokes. The scan code owed after a 0 already
+  // read stays, so a reader never sees half an extended key.
+  void flush() { head_ = count_ = 0; }
+
+ private:
+  std::array<Keystroke, CAPACITY> ring_{};
+  std::size_t head_ = 0, count_ = 0;
+  bool scan_owed_ = false;
+  std::uint8_t owed_scan_ = 0;
+};
+
+}  // namespace platform

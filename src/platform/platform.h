@@ -1,0 +1,62 @@
+// The program's only view of the machine: display, keyboard, tick timer,
+// clock, text screen, files and process end. One backend is active per run:
+// a window (SDL2) or headless (memory screen and a virtual clock).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 200;
+constexpr std::size_t SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
+constexpr int DAC_REGISTERS = 256;
+
+// Ticks of the PC timer: 1193180 / 65536 per second, counted from midnight.
+constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;
+constexpr std::uint32_t TICKS_PER_DAY = 1573040;  // the count wraps to 0 here
+
+// --- display ---------------------------------------------------------------
+// Switches to the shown 320 x 200 indexed screen / back to the text screen.
+// Neither touches the frame buffer or the DAC.
+void show_graphics_screen();
+void show_text_screen();
+// The 64000 bytes of the graphics screen, row by row. Always valid; the
+// backend presents them (through the DAC) when they change.
+std::uint8_t* frame_buffer();
+// Loads DAC registers first..first+count-1 from 6-bit r,g,b triples.
+void load_dac(int first, int count, const std::uint8_t* rgb6);
+// The DAC as it is now: 256 triples of 6-bit values.
+std::span<const std::uint8_t, DAC_REGISTERS * 3> dac();
+// Returns once a vertical retrace has begun (at once in headless runs).
+void wait_vertical_retrace();
+
+// --- keyboard ----------------------------------------------------------------
+// Keystrokes as the PC BIOS delivered them: one byte, or 0 followed by a scan
+// code for extended keys. These are polls: the backend may sleep briefly
+// inside them (or advance virtual time) so that waiting costs no CPU.
+bool key_waiting();
+std::uint8_t read_key();  // waits for a key if none is there
+void flush_keys();        // discards every waiting keystroke, never waits
+
+// --- time ----------------------------------------------------------------------
+// The tick count since midnight (0 .. TICKS_PER_DAY - 1). A poll, like the keys.
+std::uint32_t read_ticks();
+struct TimeOfDay {
+  int hour, minute, second, hundredths;
+};
+TimeOfDay time_of_day();
+
+// --- text screen -----------------------------------------------------------------
+// One line of CP866 text written to the text screen (stdout as UTF-8; a
+// desktop user without a terminal also sees it in a message box).
+void write_text_line(std::string_view cp866);
+
+// --- process -----------------------------------------------------------------------
+// Ends the run with the given exit code: final shot, trace exit event, cleanup.
+[[noreturn]] void end_process(int code);
+
+}  // namespace platform

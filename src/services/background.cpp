@@ -1,0 +1,45 @@
+#include "services/background.h"
+
+#include <span>
+#include <string_view>
+
+#include "assets/palette.h"
+#include "graphics/screen.h"
+#include "platform/cp866.h"
+#include "platform/file.h"
+#include "platform/platform.h"
+#include "platform/trace.h"
+
+namespace services {
+
+namespace {
+
+constexpr std::uint32_t PICTURE_BYTES = 64000;
+
+[[noreturn]] void fail(std::string_view message, int code) {
+  gfx::leave_graphics_mode();
+  platform::write_text_line(message);
+  platform::end_process(code);
+}
+
+}  // namespace
+
+void load_screen(ScreenId screen_id) {
+  static const gfx::Palette BLACK{};
+  gfx::set_palette(BLACK);
+  // The file is not closed on the failure paths: the process ends there.
+  platform::ReadFile file;
+  if (const int rc = file.open(PICTURE_FILE); rc != platform::FILE_OK)
+    fail("Не найден файл algo.res"_cp866, rc);
+  if (const int rc = file.seek(static_cast<std::uint32_t>(screen_id) * PICTURE_BYTES); rc != platform::FILE_OK)
+    fail("Испорчен файл algo.res"_cp866, rc);
+  std::size_t got = 0;
+  const int rc = file.read(std::span<std::uint8_t>(gfx::screen_base(), PICTURE_BYTES), got);
+  if (rc != platform::FILE_OK || got < PICTURE_BYTES)
+    fail("Ошибка при чтении файла algo.res"_cp866, rc != platform::FILE_OK ? rc : READ_SHORT);
+  file.close();
+  gfx::set_palette(assets::FIXED_PALETTE);
+  if (platform::tracing()) platform::JsonLine("screen").num("id", screen_id).emit();
+}
+
+}  // namespace services

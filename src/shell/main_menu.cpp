@@ -1,0 +1,97 @@
+#include "shell/main_menu.h"
+
+#include "assets/stored_images.h"
+#include "graphics/font.h"
+#include "graphics/image.h"
+#include "graphics/screen.h"
+#include "platform/cp866.h"
+#include "platform/platform.h"
+#include "services/background.h"
+#include "services/main_font.h"
+#include "shell/menu_actions.h"
+
+namespace shell {
+
+const std::array<std::string_view, MENU_ITEM_COUNT> MENU_ITEMS = {
+    "Алгоритмы. Часть 1"_cp866, "Алгоритмы. Часть 2"_cp866, "Алгоритмы. Часть 3"_cp866,
+    "Алгоритмы. Часть 4"_cp866, "Алгоритмы. Часть 5"_cp866, "Алгоритмы. Часть 6"_cp866,
+    "ВЫХОД"_cp866,
+};
+
+namespace {
+
+constexpr std::uint8_t MENU_PICTURE = 5;
+constexpr int BAR_X = 76, BAR_TOP = 30, ROW_PITCH = 20, CAPTION_X = 160, CAPTION_Y = 39;
+constexpr std::uint8_t SCAN_F10 = 68, SCAN_UP = 72, SCAN_DOWN = 80;
+constexpr std::uint8_t KEY_ENTER = 13, KEY_ESC = 27;
+
+[[noreturn]] void end_program() {
+  gfx::leave_graphics_mode();
+  platform::end_process(0);
+}
+
+}  // namespace
+
+void draw_menu_row(int item, bool selected) {
+  const auto& bar = selected ? assets::MENU_BAR_SELECTED : assets::MENU_BAR_NORMAL;
+  gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * item), bar, gfx::COLOR_KEY_NONE);
+  gfx::draw_text_at(CAPTION_X, static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * item), MENU_ITEMS[item]);
+}
+
+void draw_whole_menu(const MainMenu& menu) {
+  gfx::set_text_style(services::main_font, 0, 4);
+  gfx::set_text_align(1, 1);
+  gfx::set_color(15);
+  for (int i = 0; i < MENU_ITEM_COUNT; ++i) draw_menu_row(i, false);
+  gfx::set_color(0);
+  // Both items are the same at this moment.
+  gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * menu.selected_item),
+                  assets::MENU_BAR_SELECTED, gfx::COLOR_KEY_NONE);
+  gfx::draw_text_at(CAPTION_X, static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * menu.highlighted_item),
+                    MENU_ITEMS[menu.highlighted_item]);
+}
+
+void draw_changed_rows(const MainMenu& menu) {
+  gfx::set_color(15);
+  draw_menu_row(menu.highlighted_item, false);
+  gfx::set_color(0);
+  draw_menu_row(menu.selected_item, true);
+}
+
+void run_program() {
+  services::init_main_font();
+  gfx::enter_graphics_mode();
+  services::load_screen(MENU_PICTURE);
+  MainMenu menu;
+  draw_whole_menu(menu);
+
+  while (!menu.exit_requested) {
+    if (gfx::key_waiting()) {
+      const std::uint8_t key = gfx::read_key();
+      if (key == 0) {
+        const std::uint8_t scan = gfx::read_key();
+        if (scan == SCAN_F10) menu.exit_requested = true;
+        if (scan == SCAN_UP) menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 6) % 7);
+        if (scan == SCAN_DOWN) menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % 7);
+      }
+      if (key == KEY_ESC) menu.exit_requested = true;
+      if (key == KEY_ENTER) {
+        gfx::clear_screen();
+        if (menu.selected_item == EXIT_ITEM) end_program();
+        run_exercise(menu.selected_item);
+        gfx::flush_keyboard();
+        gfx::clear_screen();
+        services::load_screen(MENU_PICTURE);
+        menu.selected_item = menu.highlighted_item;
+        draw_whole_menu(menu);
+      }
+    }
+    if (menu.selected_item != menu.highlighted_item) {
+      draw_changed_rows(menu);
+      menu.highlighted_item = menu.selected_item;
+    }
+  }
+  end_program();
+}
+
+}  // namespace shell

@@ -1,0 +1,30 @@
+#include "shell/menu_actions.h"
+
+#include "exercises/matching/reverse_match_exercise.h"
+
+// Each exercise lives in one static instance for the whole run; construct()
+// sets what its constructor names, every other field keeps its value.
+namespace shell {
+
+void run_exercise(int item) {
+  switch (item) {
+    case 0:  // Часть 1
+      break;
+    case 1:  // Часть 2
+      break;
+    case 2:  // Часть 3
+      { static exercises::matching::SeriesMatchExercise exercise; exercise.construct(); exercise.run(); }
+      break;
+    case 3:  // Часть 4
+      { static exercises::matching::ReverseMatchExercise exercise; exercise.construct(); exercise.run(); }
+      break;
+    case 4:  // Часть 5
+      break;
+    case 5:  // Часть 6
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,55 @@
+// Runs the built program headless with a key script and reads what it left:
+// exit code, trace events, standard output and the shots folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace testing_support {
+
+struct TraceEvent {
+  std::string ev;
+  // Raw JSON values: strings unescaped, numbers as written, arrays as "[a,b]".
+  std::map<std::string, std::string> fields;
+  long long num(const std::string& key) const;  // fails the test if missing
+  const std::string& str(const std::string& key) const;
+  bool has(const std::string& key) const { return fields.count(key) != 0; }
+};
+
+struct RunOptions {
+  std::string clock = "12:00:00";
+  int linger = 300;
+  // Empty: the algo.res the build made. Otherwise a path to copy in its place;
+  // "-" leaves the working folder without one.
+  std::string res_file;
+  std::vector<std::string> extra_args;  // e.g. {"--heap-limit", "1000"}
+};
+
+struct AlgoRun {
+  int exit_code = -1;
+  std::vector<TraceEvent> trace;
+  std::string out;  // standard output (UTF-8)
+  std::string err;
+  std::filesystem::path dir;    // the run's working folder
+  std::filesystem::path shots;  // dir / "shots"
+
+  std::vector<TraceEvent> events(std::string_view ev) const;
+  // Texts drawn (UTF-8) in order, and their count.
+  std::vector<std::string> texts() const;
+  bool drew_text(std::string_view utf8) const;
+  // Names of stored images blitted, in order.
+  std::vector<std::string> images() const;
+  int count_image(std::string_view name) const;
+};
+
+// script: the key script text (see README, headless mode).
+AlgoRun run_algo(std::string_view script, const RunOptions& options = {});
+
+// Reads a shot: 64000 index bytes and 768 bytes of 8-bit palette; false on failure.
+bool read_shot(const std::filesystem::path& png, std::vector<unsigned char>& pixels,
+               std::vector<unsigned char>& palette);
+
+}  // namespace testing_support
