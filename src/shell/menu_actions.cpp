@@ -1,6 +1,7 @@
 #include "shell/menu_actions.h"
 
 #include "exercises/matching/reverse_match_exercise.h"
+#include "exercises/series/series_completion.h"
 
 // Each exercise lives in one static instance for the whole run; construct()
 // sets what its constructor names, every other field keeps its value.
@@ -11,6 +12,7 @@ void run_exercise(int item) {
     case 0:  // Часть 1
       break;
     case 1:  // Часть 2
+      { static exercises::series::SeriesCompletionExercise exercise; exercise.construct(); exercise.run(); }
       break;
     case 2:  // Часть 3
       { static exercises::matching::SeriesMatchExercise exercise; exercise.construct(); exercise.run(); }
