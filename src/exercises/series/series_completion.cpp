@@ -1,0 +1,75 @@
+#include "exercises/series/series_completion.h"
+
+#include "exercises/series/series_screen.h"
+#include "graphics/font.h"
+#include "graphics/screen.h"
+#include "platform/cp866.h"
+#include "services/background.h"
+#include "services/digits.h"
+#include "services/main_font.h"
+
+namespace exercises::series {
+
+namespace {
+
+constexpr services::ScreenId SERIES_SCREEN = 1;
+
+template <typename Task>
+void draw_shown_columns(const Task& task) {
+  gfx::set_color(TEXT_COLOR);
+  gfx::set_text_style(services::main_font, 0, 4);
+  gfx::set_text_align(1, 1);
+  for (int k = 0; k < SHOWN_NUMBERS; ++k) {
+    draw_frame(k);
+    gfx::draw_text_at(number_x(k), NUMBER_Y[0], task.rows[0][k].text());
+    gfx::draw_text_at(number_x(k), NUMBER_Y[1], task.rows[1][k].text());
+  }
+}
+
+}  // namespace
+
+void SeriesCompletionExercise::construct() {
+  gfx::enter_graphics_mode();
+  tasks = STAGE1_TASKS;
+  task_count = STAGE_TASKS;
+}
+
+void SeriesCompletionExercise::run() {
+  draw_series_screen();
+  int result = play_stage1();
+  if (result == STAGE_ESC) return;
+  if (result != STAGE_SKIPPED) services::show_grade(error_count);
+
+  task_count = STAGE_TASKS;
+  draw_series_screen();
+  result = play_stage2();
+  if (result != STAGE_ESC) services::show_grade(error_count);
+}
+
+void SeriesCompletionExercise::draw_series_screen() {
+  services::load_screen(SERIES_SCREEN);
+  gfx::set_text_style(services::main_font, 0, 4);
+  gfx::set_text_align(1, 0);
+  gfx::set_color(TEXT_COLOR);
+  gfx::draw_text_at(160, 20, "Догадайся, по какому алгоритму записаны"_cp866);
+  gfx::draw_text_at(160, 33, "числовые ряды. Запиши недостающие числа."_cp866);
+}
+
+void SeriesCompletionExercise::draw_stage1_task(int t) {
+  draw_shown_columns(tasks[t]);
+  draw_frame(4);
+}
+
+void SeriesCompletionExercise::draw_stage2_task(int t) {
+  column_step = 40;
+  draw_shown_columns(STAGE2_TASKS[t]);
+  draw_frame(4);
+  draw_frame(5);
+}
+
+void SeriesCompletionExercise::give_verdict(bool right) {
+  if (!right) ++error_count;
+  show_verdict(right);
+}
+
+}  // namespace exercises::series
