@@ -1,0 +1,172 @@
+// The built algo.res: its size, the areas the exercises paint over, and
+// enough contrast where texts are drawn on the pictures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "palette_file.h"
+
+namespace {
+
+constexpr int W = 320, H = 200, PICTURE = W * H;
+
+struct Rect {
+  int x0, y0, x1, y1;
+};
+
+const std::vector<std::uint8_t>& res() {
+  static const std::vector<std::uint8_t> bytes = [] {
+    std::ifstream file(PICTURES_RES, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+  }();
+  return bytes;
+}
+
+const picc::PaletteTable& palette() {
+  static const picc::PaletteTable table = [] {
+    picc::PaletteTable t{};
+    std::string error;
+    if (!picc::read_palette(PICTURES_PALETTE, t, error)) ADD_FAILURE() << error;
+    return t;
+  }();
+  return table;
+}
+
+int pixel(int picture, int x, int y) {
+  return res()[static_cast<std::size_t>(picture * PICTURE + y * W + x)];
+}
+
+double lum(int colour) { return picc::luminance(palette()[static_cast<std::size_t>(colour)]); }
+
+double distance(int a, int b) {
+  const picc::Rgb6 &p = palette()[static_cast<std::size_t>(a)], &q = palette()[static_cast<std::size_t>(b)];
+  double dr = p.r - q.r, dg = p.g - q.g, db = p.b - q.b;
+  return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+class Pictures : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(res().size(), 6u * PICTURE) << PICTURES_RES; }
+};
+
+TEST_F(Pictures, FileHoldsExactlySixRawPictures) {
+  // SetUp checks the size; every picture must also carry real content,
+  // not a blank screen left by a lost description.
+  for (int n = 0; n < 6; ++n) {
+    int first = pixel(n, 0, 0), other = 0;
+    for (int i = 0; i < PICTURE; ++i) other += res()[static_cast<std::size_t>(n * PICTURE + i)] != first;
+    EXPECT_GT(other, PICTURE / 10) << "picture " << n << " is almost one colour";
+  }
+}
+
+// Rectangles the exercises fill with one colour over the picture: the
+// picture must hold exactly that colour there, or repainting leaves a seam.
+struct PaintedArea {
+  const char* what;
+  int picture;
+  Rect r;
+  int colour;
+};
+
+const PaintedArea PAINTED[] = {
+    {"matching: verdict banner area", 0, {47, 126, 138, 142}, 112},
+    {"series: feedback area", 1, {117, 126, 210, 142}, 112},
+    {"ordering: list area", 2, {26, 42, 298, 151}, 197},
+    {"ordering: feedback area", 2, {117, 167, 206, 183}, 112},
+    {"flow build: prompt box", 3, {20, 12, 180, 30}, 14},
+    {"flow build: example area", 3, {20, 45, 185, 70}, 158},
+    {"flow build: pupil's chart", 3, {210, 45, 300, 190}, 204},
+    {"flow build: verdict area", 3, {213, 13, 305, 30}, 112},
+    {"flow read: prompt box", 4, {20, 12, 180, 30}, 14},
+    {"flow read: entry panel", 4, {152, 50, 290, 85}, 120},
+    {"flow read: verdict area", 4, {193, 105, 285, 121}, 112},
+};
+
+TEST_F(Pictures, PaintedAreasHoldExactlyTheirColour) {
+  for (const PaintedArea& a : PAINTED) {
+    int wrong = 0, wx = -1, wy = -1;
+    for (int y = a.r.y0; y <= a.r.y1; ++y)
+      for (int x = a.r.x0; x <= a.r.x1; ++x)
+        if (pixel(a.picture, x, y) != a.colour && wrong++ == 0) wx = x, wy = y;
+    EXPECT_EQ(wrong, 0) << a.what << ": first stray pixel at (" << wx << ", " << wy << ")";
+  }
+}
+
+TEST_F(Pictures, PaintedAreasAreFramedNotLostInTheirSurroundings) {
+  // Right outside each painted area the picture changes colour somewhere,
+  // so the area reads as a panel rather than a blot bleeding outwards.
+  for (const PaintedArea& a : PAINTED) {
+    int same = 0, ring = 0;
+    for (int x = a.r.x0 - 1; x <= a.r.x1 + 1; ++x)
+      for (int y : {a.r.y0 - 1, a.r.y1 + 1}) ++ring, same += pixel(a.picture, x, y) == a.colour;
+    for (int y = a.r.y0; y <= a.r.y1; ++y)
+      for (int x : {a.r.x0 - 1, a.r.x1 + 1}) ++ring, same += pixel(a.picture, x, y) == a.colour;
+    EXPECT_LT(same, ring / 2) << a.what;
+  }
+}
+
+// Places where the program writes text (or thin lines) straight onto the
+// picture, with the colour it writes in.
+struct TextArea {
+  const char* what;
+  int picture;
+  Rect r;
+  int colour;
+};
+
+const TextArea TEXTS[] = {
+    {"matching: prompt lines", 0, {10, 15, 185, 42}, 1},
+    {"matching: choice labels", 0, {196, 17, 212, 182}, 1},
+    {"series: prompt lines", 1, {16, 11, 304, 36}, 15},
+    {"ordering: prompt", 2, {40, 13, 280, 27}, 1},
+    {"flow build: legend", 3, {213, 13, 305, 30}, 5},
+    {"flow read: legend", 4, {232, 11, 298, 31}, 15},
+    {"flow read: arrows between blocks", 4, {72, 66, 80, 164}, 193},
+};
+
+TEST_F(Pictures, TextAreasContrastWithTheirTextColour) {
+  for (const TextArea& t : TEXTS) {
+    double sum = 0, worst = 1;
+    int n = 0;
+    for (int y = t.r.y0; y <= t.r.y1; ++y)
+      for (int x = t.r.x0; x <= t.r.x1; ++x) {
+        double d = std::fabs(lum(pixel(t.picture, x, y)) - lum(t.colour));
+        sum += d;
+        worst = std::min(worst, d);
+        ++n;
+      }
+    EXPECT_GT(sum / n, 0.45) << t.what << ": mean luminance too close to the text";
+    EXPECT_GT(worst, 0.25) << t.what << ": some pixel nearly matches the text colour";
+  }
+}
+
+TEST_F(Pictures, HighlightedChoiceLabelStandsOut) {
+  // The highlighted label is bright green (10); its luminance is close to a
+  // light background, so it must differ in colour.
+  for (int y = 17; y <= 182; ++y)
+    for (int x = 196; x <= 212; ++x)
+      ASSERT_GT(distance(pixel(0, x, y), 10), 30.0) << "at (" << x << ", " << y << ")";
+}
+
+TEST_F(Pictures, MenuColumnIsCalm) {
+  // Between and around the seven bars the menu picture stays quiet: few
+  // colours, all light, so the dark bars stand out evenly.
+  std::vector<int> seen(256, 0);
+  for (int y = 27; y <= 169; ++y)
+    for (int x = 70; x <= 251; ++x) {
+      bool on_bar = x >= 76 && x <= 245 && y >= 30 && y <= 166 && (y - 30) % 20 <= 16;
+      if (on_bar) continue;
+      int c = pixel(5, x, y);
+      seen[static_cast<std::size_t>(c)] = 1;
+      ASSERT_GT(lum(c), 0.6) << "dark pixel at (" << x << ", " << y << ")";
+    }
+  int colours = 0;
+  for (int s : seen) colours += s;
+  EXPECT_LE(colours, 8);
+}
+
+}  // namespace
