@@ -1,0 +1,21 @@
+// A minimal PNG writer for the preview sheets: 8-bit RGB, stored (uncompressed)
+// deflate blocks, so it needs nothing beyond the standard library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace imagec {
+
+struct RgbCanvas {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // width * height * 3
+  RgbCanvas(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+  void put(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+  void fill(int x, int y, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+};
+
+bool write_png(const std::string& path, const RgbCanvas& canvas);
+
+}  // namespace imagec
