@@ -1,0 +1,278 @@
+// "Алгоритмы. Часть 3" played from the menu in headless runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "exercises/matching/match_tables.h"
+#include "matching_e2e.h"
+
+namespace {
+
+using namespace matching_e2e;
+using exercises::matching::SERIES_ALGORITHM_PAIRS;
+
+constexpr std::string_view RIGHT_DIGITS = "8607532419";
+
+// A wrong digit for question q: any choice but the right one.
+char wrong_digit(std::size_t q) { return SERIES_ALGORITHM_PAIRS[q].answer == 1 ? '2' : '1'; }
+
+// One run answering every question right at once, with a hint on the way.
+class MatchingSeriesPlay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    run_ = new AlgoRun(testing_support::run_algo(
+        OPEN_PART3 + "shot part3_first\n" + press("86") + "F1 shot part3_hint wait 110\n" +
+        "\"0\" shot part3_right wait 110\n" + press("753241") + "\"9\" wait 110 shot part3_grade\n" +
+        "wait 5 " + CLOSE_GRADE));
+    segments_ = by_key(*run_);
+  }
+  static void TearDownTestSuite() { delete run_; }
+
+  static AlgoRun* run_;
+  static std::vector<std::vector<TraceEvent>> segments_;
+};
+AlgoRun* MatchingSeriesPlay::run_ = nullptr;
+std::vector<std::vector<TraceEvent>> MatchingSeriesPlay::segments_;
+
+TEST_F(MatchingSeriesPlay, PlaysFromTheMenuToTheGradeAndBack) {
+  const AlgoRun& run = *run_;
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0, 5}));
+  EXPECT_EQ(count_image(run.trace, "RIGHT_BANNER", 57, 126), 10);
+  EXPECT_EQ(run.count_image("WRONG_BANNER"), 0);
+  EXPECT_EQ(run.count_image("GRADE_PANEL"), 1);
+  // The hint costs nothing: no errors, grade 5.
+  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"}));
+  // After every verdict the banner area is painted over.
+  const auto fills = run.events("fill");
+  int banner_fills = 0;
+  for (const TraceEvent& f : fills)
+    if (f.num("x1") == 47 && f.num("y1") == 126 && f.num("x2") == 138 && f.num("y2") == 142 &&
+        f.num("color") == 112)
+      ++banner_fills;
+  EXPECT_EQ(banner_fills, 10);
+}
+
+TEST_F(MatchingSeriesPlay, ShowsTheTaskLines) {
+  const auto& start = segments_.at(key_segment(segments_, 13));  // Enter in the menu
+  for (auto [y, text] : {std::pair{25, "Для указанного ряда чисел"},
+                         std::pair{38, "выбери подходящий алгоритм."}}) {
+    const TraceEvent* t = find_text(start, 96, y, text);
+    ASSERT_NE(t, nullptr) << text;
+    EXPECT_EQ(t->num("color"), 1);
+    EXPECT_EQ(t->num("scale"), 1);
+    EXPECT_EQ(t->str("align"), "[1,0]");
+  }
+}
+
+// Before the first answer: ten choices in normal boxes, the first series,
+// and choice 1 highlighted.
+TEST_F(MatchingSeriesPlay, DrawsTheChoicesAndTheFirstSeries) {
+  const auto& start = segments_.at(key_segment(segments_, 13));
+  for (std::uint8_t b = 0; b < 10; ++b) {
+    const int y = 17 + 17 * b;
+    const auto& algorithm = SERIES_ALGORITHM_PAIRS[b].algorithm;
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(count_image(start, "OP_BOX_NORMAL", 215 + 23 * k, y), 1) << "choice " << b;
+      const TraceEvent* op = find_text(start, 226 + 23 * k, y + 4, algorithm[k].text());
+      ASSERT_NE(op, nullptr) << "choice " << int(b) << " op " << k;
+      EXPECT_EQ(op->num("color"), 15);
+      EXPECT_EQ(op->str("align"), "[1,2]");
+    }
+    const TraceEvent* label = find_text(start, 205, y + 4, std::string(1, char('0' + (b + 1) % 10)));
+    ASSERT_NE(label, nullptr) << "choice " << int(b);
+    EXPECT_EQ(label->num("color"), 1);
+  }
+  for (auto image : only(start, "image"))
+    if (image.str("name").rfind("OP_BOX", 0) == 0) EXPECT_EQ(image.num("key"), 23);
+  EXPECT_EQ(count_image(start, "SERIES_BOX_NORMAL", 43, 70), 1);
+
+  // The highlight of choice 1 comes last: selected boxes, black operations, label in 10.
+  std::vector<TraceEvent> texts = only(start, "text");
+  ASSERT_GE(texts.size(), 5u);
+  const TraceEvent& label = texts.back();
+  EXPECT_EQ(label.str("text"), "1");
+  EXPECT_EQ(label.num("color"), 10);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(count_image(start, "OP_BOX_SELECTED", 215 + 23 * k, 17), 1);
+    const TraceEvent& op = texts[texts.size() - 5 + k];
+    EXPECT_EQ(op.str("text"), SERIES_ALGORITHM_PAIRS[0].algorithm[k].text());
+    EXPECT_EQ(op.num("color"), 0);
+  }
+}
+
+// Each question shows its series, numbers alternating colours 14 and 15.
+TEST_F(MatchingSeriesPlay, AsksTheTenSeriesInOrder) {
+  std::vector<std::string> shown;
+  for (const TraceEvent& t : run_->events("text"))
+    if (t.num("y") == 74) {
+      const long long i = (t.num("x") - 56) / 20;
+      EXPECT_EQ(t.num("x"), 56 + 20 * i);
+      EXPECT_EQ(t.num("color"), i % 2 == 0 ? 14 : 15) << t.str("text");
+      shown.push_back(t.str("text"));
+    }
+  std::vector<std::string> expected;
+  for (const auto& p : SERIES_ALGORITHM_PAIRS)
+    for (const auto& n : p.series) expected.emplace_back(n.text());
+  EXPECT_EQ(shown, expected);
+  ASSERT_GE(shown.size(), 5u);
+  EXPECT_EQ((std::vector<std::string>(shown.begin(), shown.begin() + 5)),
+            (std::vector<std::string>{"11", "8", "16", "13", "26"}));
+}
+
+// The highlight stays where the last answer put it when the next question starts.
+TEST_F(MatchingSeriesPlay, SelectionCarriesOverToTheNextQuestion) {
+  const auto& after_8 = segments_.at(key_segment(segments_, '8'));
+  const auto images = only(after_8, "image");
+  ASSERT_GE(images.size(), 2u);
+  EXPECT_EQ(count_image(after_8, "OP_BOX_SELECTED", 215, 17 + 17 * 7), 2);  // on judging, then again
+  EXPECT_EQ(images.back().str("name"), "OP_BOX_SELECTED");
+  EXPECT_EQ(images.back().num("y"), 17 + 17 * 7);
+}
+
+// "0" is the tenth choice, judged at once; in the third question it is right.
+TEST_F(MatchingSeriesPlay, ZeroPicksTheTenthChoice) {
+  const auto& after_0 = segments_.at(key_segment(segments_, '0'));
+  EXPECT_EQ(count_image(after_0, "OP_BOX_NORMAL", 215, 17 + 17 * 5), 1);  // from "6"
+  EXPECT_EQ(count_image(after_0, "OP_BOX_SELECTED", 215, 170), 2);
+  EXPECT_EQ(count_image(after_0, "RIGHT_BANNER", 57, 126), 1);
+  const TraceEvent* label = find_text(after_0, 205, 174, "0");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->num("color"), 10);
+}
+
+// F1 in the third question shows "10" in large type, twice in each of two
+// colours, and leaves it on the screen.
+TEST_F(MatchingSeriesPlay, HintShowsTheNumberOfTheRightChoice) {
+  const int f1 = key_segment(segments_, 59);
+  ASSERT_GT(f1, 0);
+  EXPECT_EQ(segments_[f1 - 1].front().num("code"), 0);
+  const auto& hint = segments_[f1];
+  const auto texts = only(hint, "text");
+  ASSERT_EQ(texts.size(), 4u);
+  const long long where[4][3] = {{94, 134, 167}, {94, 135, 167}, {93, 133, 160}, {93, 134, 160}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(texts[i].str("text"), "10");
+    EXPECT_EQ(texts[i].num("x"), where[i][0]);
+    EXPECT_EQ(texts[i].num("y"), where[i][1]);
+    EXPECT_EQ(texts[i].num("color"), where[i][2]);
+    EXPECT_EQ(texts[i].num("scale"), 2);
+    EXPECT_EQ(texts[i].str("align"), "[1,1]");
+  }
+  EXPECT_TRUE(only(hint, "fill").empty());
+  EXPECT_TRUE(only(hint, "image").empty());
+}
+
+// Wrong confirmations are counted, shown with the wrong banner and tried again.
+TEST(MatchingSeriesE2E, WrongAnswersAreCountedInTheGrade) {
+  struct Case {
+    std::vector<std::string> wrong;  // digits typed before the right one, per question
+    int errors;
+    std::string grade;
+  };
+  std::vector<Case> cases = {
+      {{"1"}, 1, "4"},
+      {{"12", "", "", "", "", "", "", "", "", "8"}, 3, "3"},
+      {{}, 10, "1"},
+  };
+  for (std::size_t q = 0; q < 10; ++q) cases[2].wrong.push_back(std::string(1, wrong_digit(q)));
+  for (const Case& c : cases) {
+    std::string script = OPEN_PART3;
+    for (std::size_t q = 0; q < 10; ++q) {
+      if (q < c.wrong.size()) script += press(c.wrong[q]);
+      script += press(RIGHT_DIGITS.substr(q, 1));
+    }
+    const AlgoRun run = testing_support::run_algo(script + CLOSE_GRADE);
+    SCOPED_TRACE(c.errors);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 47, 126), c.errors);
+    EXPECT_EQ(run.count_image("RIGHT_BANNER"), 10);
+    EXPECT_EQ(grade_digits(run), (std::vector<std::string>{std::to_string(c.errors), c.grade}));
+  }
+}
+
+// A digit moves the highlight and judges at once: a wrong one costs an error.
+TEST(MatchingSeriesE2E, DigitMovesTheHighlightAndJudges) {
+  const AlgoRun run = testing_support::run_algo(OPEN_PART3 + press("3") + "Esc wait 5 Esc");
+  const auto segments = by_key(run);
+  const auto& after_3 = segments.at(key_segment(segments, '3'));
+  std::vector<std::string> images;
+  for (const TraceEvent& e : only(after_3, "image"))
+    images.push_back(e.str("name") + "@" + std::to_string(e.num("x")) + "," + std::to_string(e.num("y")));
+  EXPECT_EQ(images, (std::vector<std::string>{
+                        "OP_BOX_NORMAL@215,17", "OP_BOX_NORMAL@238,17", "OP_BOX_NORMAL@261,17",
+                        "OP_BOX_NORMAL@284,17", "OP_BOX_SELECTED@215,51", "OP_BOX_SELECTED@238,51",
+                        "OP_BOX_SELECTED@261,51", "OP_BOX_SELECTED@284,51", "WRONG_BANNER@47,126"}));
+  ASSERT_NE(find_text(after_3, 205, 55, "3"), nullptr);
+  EXPECT_EQ(find_text(after_3, 205, 55, "3")->num("color"), 10);
+  EXPECT_EQ(find_text(after_3, 205, 21, "1")->num("color"), 1);
+  EXPECT_EQ(run.count_image("GRADE_PANEL"), 0);
+}
+
+// Up from the first choice goes to the tenth, Down from the tenth to the first;
+// other keys do nothing; Enter judges the highlighted choice.
+TEST(MatchingSeriesE2E, ArrowsWrapAroundAndOtherKeysDoNothing) {
+  const AlgoRun run = testing_support::run_algo(
+      OPEN_PART3 + "Up shot part3_highlight wait 2 Down wait 2 \"x\" wait 2 Left wait 2 F2 wait 2 "
+                   "Space wait 2 Tab wait 2 Enter wait 110 Esc wait 5 Esc");
+  EXPECT_EQ(run.exit_code, 0);
+  const auto segments = by_key(run);
+  const auto& up = segments.at(key_segment(segments, 72));
+  EXPECT_EQ(count_image(up, "OP_BOX_NORMAL", 215, 17), 1);
+  EXPECT_EQ(count_image(up, "OP_BOX_SELECTED", 215, 170), 1);
+  EXPECT_EQ(only(up, "image").size(), 8u);
+  EXPECT_EQ(find_text(up, 205, 174, "0")->num("color"), 10);
+  const auto& down = segments.at(key_segment(segments, 80, 2));  // two Downs in the menu
+  EXPECT_EQ(count_image(down, "OP_BOX_NORMAL", 215, 170), 1);
+  EXPECT_EQ(count_image(down, "OP_BOX_SELECTED", 215, 17), 1);
+  EXPECT_EQ(only(down, "image").size(), 8u);
+  for (int code : {'x', 75, 60, ' ', 9}) {
+    const int i = key_segment(segments, code);
+    ASSERT_GT(i, 0) << code;
+    EXPECT_EQ(segments[i].size(), 1u) << "key " << code << " drew something";
+  }
+  const auto& enter = segments.at(key_segment(segments, 13, 1));
+  EXPECT_EQ(count_image(enter, "WRONG_BANNER", 47, 126), 1);  // choice 1, the answer is 8
+  EXPECT_EQ(only(enter, "image").size(), 1u);
+}
+
+// A key that ends a verdict pause is flushed, Esc included; so are keys typed ahead.
+TEST(MatchingSeriesE2E, KeysDuringThePauseAreDiscarded) {
+  const AlgoRun run = testing_support::run_algo(
+      OPEN_PART3 + "\"1\" wait 5 Esc wait 110 \"86\" wait 110 Esc wait 5 Esc");
+  std::vector<long long> keys;
+  for (const TraceEvent& k : run.events("key")) keys.push_back(k.num("code"));
+  EXPECT_EQ(keys, (std::vector<long long>{0, 80, 0, 80, 13, '1', '8', 27, 27}));
+  EXPECT_EQ(run.count_image("WRONG_BANNER"), 1);
+  EXPECT_EQ(run.count_image("RIGHT_BANNER"), 1);
+  EXPECT_EQ(run.count_image("SERIES_BOX_NORMAL"), 2);  // questions 1 and 2, no more
+  EXPECT_EQ(run.count_image("GRADE_PANEL"), 0);
+  EXPECT_EQ(run.exit_code, 0);
+}
+
+// Esc leaves without a grade; the menu comes back with item 2 still chosen,
+// and a second run starts counting errors from zero.
+TEST(MatchingSeriesE2E, EscLeavesWithoutGradeAndARerunStartsAfresh) {
+  const AlgoRun run = testing_support::run_algo(OPEN_PART3 + press("12") + "Esc wait 5 Enter wait 5 " +
+                                                press(RIGHT_DIGITS) + CLOSE_GRADE);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0, 5, 0, 5}));
+  EXPECT_EQ(run.count_image("GRADE_PANEL"), 1);
+  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"}));
+}
+
+// F10 ends the whole program at once, exit code 0, no grade, no menu.
+TEST(MatchingSeriesE2E, F10EndsTheProgram) {
+  const AlgoRun run = testing_support::run_algo(OPEN_PART3 + press("8") + "F10 wait 5 Esc");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0}));
+  EXPECT_EQ(run.count_image("GRADE_PANEL"), 0);
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().ev, "exit");
+  std::vector<long long> keys;
+  for (const TraceEvent& k : run.events("key")) keys.push_back(k.num("code"));
+  EXPECT_EQ(keys.back(), 68);  // the Esc after it is never read
+}
+
+}  // namespace
