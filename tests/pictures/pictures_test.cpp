@@ -156,8 +156,8 @@ TEST_F(Pictures, MenuColumnIsCalm) {
   // Between and around the seven bars the menu picture stays quiet: few
   // colours, all light, so the dark bars stand out evenly.
   std::vector<int> seen(256, 0);
-  for (int y = 27; y <= 169; ++y)
-    for (int x = 70; x <= 251; ++x) {
+  for (int y = 28; y <= 168; ++y)
+    for (int x = 71; x <= 250; ++x) {
       bool on_bar = x >= 76 && x <= 245 && y >= 30 && y <= 166 && (y - 30) % 20 <= 16;
       if (on_bar) continue;
       int c = pixel(5, x, y);

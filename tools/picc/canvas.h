@@ -46,6 +46,8 @@ class Canvas {
   // One pixel every dx, dy inside b, starting at its top-left corner;
   // odd rows shifted by shift pixels.
   void dots(Box b, int dx, int dy, int shift, const Paint& p);
+  // One pixel, coloured as if it belonged to a shape with the given bounds.
+  void plot_in(int x, int y, const Paint& p, const Box& bounds) { plot(x, y, p, bounds); }
 
  private:
   static std::size_t index(int x, int y) {

@@ -68,20 +68,27 @@ class Compiler {
     if (depth > MAX_DEPTH) throw Failure{name + ": includes nest too deep"};
     sources_.push_back(std::make_unique<Source>(load(text, name)));
     const Source& src = *sources_.back();
+    std::size_t first_check = checks_.size();
     run(src, 0, src.lines.size(), Place{}, depth);
+    verify(first_check);
   }
 
-  void verify() const {
-    for (const Check& c : checks_)
+ private:
+  // A keep holds for the file that says it, once that file is drawn: a file
+  // that includes a picture may still draw over it.
+  void verify(std::size_t first_check) {
+    for (std::size_t i = first_check; i < checks_.size(); ++i) {
+      const Check& c = checks_[i];
       for (int y = c.box.y0; y <= c.box.y1; ++y)
         for (int x = c.box.x0; x <= c.box.x1; ++x)
           if (canvas_.at(x, y) != c.colour)
             throw Failure{c.where + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                           ") is " + std::to_string(canvas_.at(x, y)) + ", not " +
                           std::to_string(c.colour)};
+    }
+    checks_.resize(first_check);
   }
 
- private:
   static Source load(const std::string& text, const std::string& name) {
     Source src;
     src.name = name;
@@ -97,7 +104,7 @@ class Compiler {
       for (std::string w; words >> w;) line.words.push_back(w);
       if (line.words.empty()) continue;
       const std::string& cmd = line.words[0];
-      if (cmd == "shape" || cmd == "repeat") {
+      if (cmd == "shape" || cmd == "repeat" || cmd == "glyph") {
         open.push_back(src.lines.size());
       } else if (cmd == "end") {
         if (open.empty())
@@ -170,6 +177,8 @@ class Compiler {
       return p;
     }
 
+    void back() { --next_; }
+
     void done() const {
       if (more()) fail("unexpected '" + l_.words[next_] + "' after '" + l_.words[0] + "'");
     }
@@ -210,6 +219,34 @@ class Compiler {
         a.done();
         shapes_[name] = {&src, i + 1, src.block_end.at(i)};
         i = src.block_end.at(i);
+      } else if (cmd == "glyph") {
+        std::string ch = a.word("a character");
+        a.done();
+        if (utf8_chars(ch).size() != 1) a.fail("a glyph is named by one character");
+        std::size_t stop = src.block_end.at(i);
+        std::vector<std::string> rows;
+        for (std::size_t k = i + 1; k < stop; ++k) {
+          const Line& row = src.lines[k];
+          Args r(*this, src, row);
+          if (row.words.size() != 1 || row.words[0].find_first_not_of(".X") != std::string::npos)
+            r.fail("a glyph row is one word of '.' and 'X'");
+          if (!rows.empty() && row.words[0].size() != rows[0].size())
+            r.fail("glyph rows differ in width");
+          rows.push_back(row.words[0]);
+        }
+        if (rows.empty()) a.fail("glyph '" + ch + "' has no rows");
+        glyphs_[ch] = std::move(rows);
+        i = stop;
+      } else if (cmd == "text") {
+        bool centre = a.word("x") == "centre";
+        if (!centre) a.back();
+        int x = a.number("x"), y = a.number("y");
+        int scale = a.positive("the scale");
+        Paint p = a.paint();
+        std::string words;
+        while (a.more()) words += (words.empty() ? "" : " ") + a.word("text");
+        if (words.empty()) a.fail("'text' needs something to write");
+        draw_text(a, at, x, y, scale, centre, p, words);
       } else if (cmd == "repeat") {
         int count = a.positive("the count");
         int dx = a.number("dx"), dy = a.number("dy");
@@ -330,7 +367,72 @@ class Compiler {
     }
   }
 
+  static std::vector<std::string> utf8_chars(const std::string& s) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < s.size();) {
+      std::size_t n = 1;
+      unsigned char c = static_cast<unsigned char>(s[i]);
+      if (c >= 0xF0) {
+        n = 4;
+      } else if (c >= 0xE0) {
+        n = 3;
+      } else if (c >= 0xC0) {
+        n = 2;
+      }
+      out.push_back(s.substr(i, n));
+      i += n;
+    }
+    return out;
+  }
+
+  // Glyph pixels become scale x scale squares, one blank column between
+  // letters; a space is three columns wide. (x, y) is the top-left corner,
+  // or the top centre with 'centre'.
+  void draw_text(const Args& a, const Place& at, int x, int y, int scale, bool centre,
+                 const Paint& p, const std::string& text) {
+    const int space = 3;
+    std::vector<const std::vector<std::string>*> letters;
+    int width = 0, height = 0;
+    for (const std::string& ch : utf8_chars(text)) {
+      if (ch == " ") {
+        letters.push_back(nullptr);
+        width += space + 1;
+        continue;
+      }
+      auto it = glyphs_.find(ch);
+      if (it == glyphs_.end()) a.fail("no glyph for '" + ch + "'");
+      letters.push_back(&it->second);
+      width += static_cast<int>(it->second[0].size()) + 1;
+      height = std::max(height, static_cast<int>(it->second.size()));
+    }
+    width -= 1;
+    int left = centre ? x - width * scale / 2 : x;
+    std::vector<Point> cells;
+    int pen = 0;
+    for (const auto* g : letters) {
+      if (!g) {
+        pen += space + 1;
+        continue;
+      }
+      for (std::size_t row = 0; row < g->size(); ++row)
+        for (std::size_t col = 0; col < (*g)[row].size(); ++col)
+          if ((*g)[row][col] == 'X') cells.push_back({pen + static_cast<int>(col), static_cast<int>(row)});
+      pen += static_cast<int>((*g)[0].size()) + 1;
+    }
+    // Placed through the shape's transform; the whole text shares one
+    // bounding box so a gradient runs across all letters.
+    int x0 = at.x(left), x1 = at.x(left + width * scale - 1);
+    Box bounds{std::min(x0, x1), at.y(y), std::max(x0, x1), at.y(y + height * scale - 1)};
+    for (const Point& c : cells)
+      for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx) {
+          int px = at.x(left + c.x * scale + dx);
+          canvas_.plot_in(px, at.y(y + c.y * scale + dy), p, bounds);
+        }
+  }
+
   Canvas& canvas_;
+  std::map<std::string, std::vector<std::string>> glyphs_;
   std::deque<std::unique_ptr<Source>> sources_;
   std::map<std::string, ShapeDef> shapes_;
   std::map<std::string, int> names_;
@@ -345,7 +447,6 @@ bool compile_picture_text(const std::string& text, const std::string& name, Canv
   Compiler compiler(out);
   try {
     compiler.run_text(text, name, 0);
-    compiler.verify();
   } catch (const Failure& f) {
     error = f.message;
     return false;
@@ -358,7 +459,6 @@ bool compile_picture(const std::string& path, Canvas& out, std::string& error) {
   Compiler compiler(out);
   try {
     compiler.run_file(path, 0);
-    compiler.verify();
   } catch (const Failure& f) {
     error = f.message;
     return false;
