@@ -1,0 +1,14 @@
+// A quick look at glyphs without a screen: each glyph rasterised at scale 1
+// as text, '#' for a lit pixel, with the baseline marked.
+#pragma once
+
+#include <string>
+
+#include "glyph_source.h"
+
+namespace fontc {
+
+// The glyphs of the CP866 text side by side, as the engine would place them.
+std::string preview_text(const GlyphSource& source, const std::string& cp866_text);
+
+}  // namespace fontc
