@@ -1,6 +1,12 @@
 // Read-only files with the error codes of the old PC file services:
 // 2 file not found, 3 path not found, 4 too many open files, 5 access denied
 // (also a directory in place of the file), 25 seek error, 29/30 read fault.
+// How errno maps on open: ENOENT is 2, or 3 when the folder on the path is
+// missing; ENOTDIR, ENAMETOOLONG, ELOOP are 3; EMFILE, ENFILE are 4; EIO is
+// 30; anything else (EACCES, EPERM, EISDIR, ...) and a file that is not a
+// regular file (directory, device, FIFO) are 5. A failed seek is 25, a read
+// error 30. Reading at or past the end is no error: got tells how many bytes
+// came. seek or read on a file that is not open is 6 (invalid handle).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +22,7 @@ constexpr int FILE_NOT_FOUND = 2;
 constexpr int FILE_PATH_NOT_FOUND = 3;
 constexpr int FILE_TOO_MANY_OPEN = 4;
 constexpr int FILE_ACCESS_DENIED = 5;
+constexpr int FILE_INVALID_HANDLE = 6;
 constexpr int FILE_SEEK_ERROR = 25;
 constexpr int FILE_READ_FAULT = 30;
 

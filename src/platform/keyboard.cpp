@@ -1,0 +1,28 @@
+#include "platform/keyboard.h"
+
+namespace platform {
+
+bool KeyBuffer::push(Keystroke key) {
+  if (full()) return false;
+  ring_[(head_ + count_) % CAPACITY] = key;
+  ++count_;
+  return true;
+}
+
+std::uint8_t KeyBuffer::pop() {
+  if (scan_owed_) {
+    scan_owed_ = false;
+    return owed_scan_;
+  }
+  if (count_ == 0) return 0;
+  const Keystroke key = ring_[head_];
+  head_ = (head_ + 1) % CAPACITY;
+  --count_;
+  if (key.code == 0) {
+    scan_owed_ = true;
+    owed_scan_ = key.scan;
+  }
+  return key.code;
+}
+
+}  // namespace platform

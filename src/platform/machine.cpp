@@ -1,0 +1,177 @@
+#include "platform/machine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/clock.h"
+#include "platform/cp866.h"
+#include "platform/png.h"
+#include "platform/trace.h"
+#include "platform/trace_sink.h"
+
+namespace platform {
+namespace {
+
+Machine& the_machine() {
+  static Machine m;
+  return m;
+}
+
+// Brings in outside events and carries the script out up to now.
+void service(bool key_poll) {
+  Machine& m = machine();
+  if (!m.backend) return;
+  m.backend->pump();
+  m.script.run(m.backend->script_clock(), m.keys, key_poll,
+               [&m](const std::string& name) { save_shot(name, m.screen); });
+}
+
+// A run with a script ends by itself once the script has run out and the
+// linger has passed (headless only).
+void check_linger() {
+  Machine& m = machine();
+  const auto finished = m.script.finished_at();
+  if (!finished || !m.backend->lingers()) return;
+  if (m.backend->script_clock() >= *finished + m.linger_ticks * SUBTICKS_PER_TICK)
+    end_process(124);
+}
+
+void idle() {
+  Machine& m = machine();
+  if (!m.backend) return;
+  m.backend->idle(m.script.next_due());
+  check_linger();
+}
+
+}  // namespace
+
+std::array<std::uint8_t, DAC_REGISTERS * 3> default_dac() {
+  std::array<std::uint8_t, DAC_REGISTERS * 3> dac{};
+  for (int i = 0; i < 16; ++i) {
+    const int hi = i & 8 ? 21 : 0;
+    const auto level = [&](int bit) { return static_cast<std::uint8_t>((i & bit ? 42 : 0) + hi); };
+    auto* rgb = &dac[static_cast<std::size_t>(i) * 3];
+    rgb[0] = level(4);
+    rgb[1] = i == 6 ? std::uint8_t{21} : level(2);  // brown, not dark yellow
+    rgb[2] = level(1);
+  }
+  return dac;
+}
+
+Machine& machine() { return the_machine(); }
+
+void install_machine(std::unique_ptr<Backend> backend) {
+  Machine& m = the_machine();
+  m = Machine{};
+  m.backend = std::move(backend);
+}
+
+void save_shot(const std::string& name, const Screen& screen) {
+  Machine& m = machine();
+  if (!m.shots_dir) return;
+  const auto png = encode_indexed_png(SCREEN_WIDTH, SCREEN_HEIGHT, screen.pixels, screen.dac);
+  if (!write_file(*m.shots_dir / (name + ".png"), png)) {
+    std::fprintf(stderr, "algo: cannot write the shot %s.png\n", name.c_str());
+    return;
+  }
+  JsonLine("shot").str("name", name).emit();
+}
+
+// --- platform.h --------------------------------------------------------------
+
+void show_graphics_screen() {
+  Machine& m = machine();
+  m.text_shown = false;
+  m.last_graphics.reset();
+  if (m.backend) m.backend->screen_mode_changed();
+}
+
+void show_text_screen() {
+  Machine& m = machine();
+  if (!m.text_shown) m.last_graphics = m.screen;
+  m.text_shown = true;
+  if (m.backend) m.backend->screen_mode_changed();
+}
+
+std::uint8_t* frame_buffer() { return machine().screen.pixels.data(); }
+
+void load_dac(int first, int count, const std::uint8_t* rgb6) {
+  first = std::clamp(first, 0, DAC_REGISTERS);
+  count = std::clamp(count, 0, DAC_REGISTERS - first);
+  auto* dac = machine().screen.dac.data() + first * 3;
+  for (int i = 0; i < count * 3; ++i) dac[i] = rgb6[i] & 0x3F;  // the DAC keeps 6 bits
+}
+
+std::span<const std::uint8_t, DAC_REGISTERS * 3> dac() { return machine().screen.dac; }
+
+void wait_vertical_retrace() {
+  if (machine().backend) machine().backend->pump();
+}
+
+bool key_waiting() {
+  Machine& m = machine();
+  service(true);
+  if (m.keys.waiting()) return true;
+  idle();
+  service(true);
+  return m.keys.waiting();
+}
+
+std::uint8_t read_key() {
+  Machine& m = machine();
+  for (;;) {
+    service(true);
+    if (m.keys.waiting()) return m.keys.pop();
+    idle();
+  }
+}
+
+void flush_keys() { machine().keys.flush(); }
+
+std::uint32_t read_ticks() {
+  Machine& m = machine();
+  if (!m.backend) return 0;
+  service(false);
+  const std::uint32_t ticks = m.backend->read_ticks(m.script.next_due());
+  check_linger();
+  return ticks;
+}
+
+TimeOfDay time_of_day() {
+  Machine& m = machine();
+  return m.backend ? m.backend->time_of_day() : TimeOfDay{0, 0, 0, 0};
+}
+
+void write_text_line(std::string_view cp866_text) {
+  Machine& m = machine();
+  const std::string utf8 = cp866::to_utf8(cp866_text);
+  if (m.text_lines) {
+    m.text_lines->push_back(utf8);
+    return;
+  }
+  std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  if (m.backend) m.backend->text_line(utf8);
+}
+
+void end_process(int code) {
+  static bool ending = false;
+  if (ending) std::_Exit(code);  // a failure while ending: stop at once
+  ending = true;
+  Machine& m = machine();
+  if (m.shots_dir) save_shot("final", m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
+  JsonLine("exit").num("code", code).emit();
+  if (m.end_hook) {
+    ending = false;
+    m.end_hook(code);
+  }
+  close_trace();
+  if (m.backend) m.backend->shutdown();
+  std::fflush(nullptr);
+  std::exit(code);
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// Where trace lines go: a file (--trace) or, in unit tests, memory.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+bool open_trace_file(const std::filesystem::path& path);  // false when it cannot be written
+void trace_to_memory(std::vector<std::string>* lines);   // nullptr: stop capturing
+void close_trace();
+
+}  // namespace platform

@@ -1,0 +1,404 @@
+#include "support/run_algo.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto RUN_TIME_LIMIT = std::chrono::seconds(120);
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// A reader for the trace's flat objects: string, number and array values.
+class FlatJson {
+ public:
+  explicit FlatJson(std::string_view s) : s_(s) {}
+
+  bool parse(TraceEvent& event) {
+    space();
+    if (!eat('{')) return false;
+    space();
+    if (eat('}')) return finish(event);
+    for (;;) {
+      std::string key, value;
+      space();
+      if (!string(key)) return false;
+      space();
+      if (!eat(':')) return false;
+      space();
+      if (!this->value(value)) return false;
+      event.fields[key] = value;
+      space();
+      if (eat('}')) return finish(event);
+      if (!eat(',')) return false;
+    }
+  }
+
+ private:
+  bool finish(TraceEvent& event) {
+    space();
+    if (i_ != s_.size()) return false;
+    const auto ev = event.fields.find("ev");
+    if (ev == event.fields.end()) return false;
+    event.ev = ev->second;
+    return true;
+  }
+
+  bool value(std::string& out) {
+    if (i_ < s_.size() && s_[i_] == '"') return string(out);
+    if (eat('[')) {
+      out = "[";
+      while (i_ < s_.size() && s_[i_] != ']') {
+        if (s_[i_] != ' ') out += s_[i_];
+        ++i_;
+      }
+      if (!eat(']')) return false;
+      out += ']';
+      return true;
+    }
+    const std::size_t start = i_;
+    while (i_ < s_.size() && s_[i_] != ',' && s_[i_] != '}' && s_[i_] != ' ') ++i_;
+    out = std::string(s_.substr(start, i_ - start));
+    return !out.empty();
+  }
+
+  bool string(std::string& out) {
+    if (!eat('"')) return false;
+    while (i_ < s_.size() && s_[i_] != '"') {
+      const char c = s_[i_++];
+      if (c != '\\') {
+        out += c;
+        continue;
+      }
+      if (i_ >= s_.size()) return false;
+      const char e = s_[i_++];
+      switch (e) {
+        case 'n': out += '\n'; break;
+        case 't': out += '\t'; break;
+        case 'r': out += '\r'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'u': {
+          std::uint32_t cp = 0;
+          if (!hex4(cp)) return false;
+          if (cp >= 0xD800 && cp < 0xDC00) {
+            std::uint32_t low = 0;
+            if (!eat('\\') || !eat('u') || !hex4(low)) return false;
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+          }
+          append_utf8(out, cp);
+          break;
+        }
+        default: out += e;  // \" \\ \/
+      }
+    }
+    return eat('"');
+  }
+
+  bool hex4(std::uint32_t& v) {
+    if (i_ + 4 > s_.size()) return false;
+    for (int k = 0; k < 4; ++k) {
+      const char c = s_[i_++];
+      v <<= 4;
+      if (c >= '0' && c <= '9') v |= static_cast<std::uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f') v |= static_cast<std::uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F') v |= static_cast<std::uint32_t>(c - 'A' + 10);
+      else return false;
+    }
+    return true;
+  }
+
+  void space() {
+    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r')) ++i_;
+  }
+  bool eat(char c) {
+    if (i_ >= s_.size() || s_[i_] != c) return false;
+    ++i_;
+    return true;
+  }
+
+  std::string_view s_;
+  std::size_t i_ = 0;
+};
+
+std::vector<TraceEvent> read_trace(const fs::path& path) {
+  std::vector<TraceEvent> events;
+  std::ifstream in(path);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty()) continue;
+    TraceEvent event;
+    if (FlatJson(line).parse(event)) events.push_back(std::move(event));
+    else ADD_FAILURE() << path << ":" << number << ": not a trace event: " << line;
+  }
+  return events;
+}
+
+// A folder name for this run: the test's name and a count within the test.
+std::string run_name() {
+  static int count = 0;
+  std::string name = "run";
+  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+    name = std::string(info->test_suite_name()) + "." + info->name();
+  for (char& c : name)
+    if (c == '/' || c == ' ') c = '_';
+  return name + "-" + std::to_string(++count);
+}
+
+// Runs argv in dir with stdout and stderr to files; the exit code, or -1.
+int run_process(const std::vector<std::string>& args, const fs::path& dir) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
+
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (o < 0 || e < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
+    dup2(in, 0);
+    dup2(o, 1);
+    dup2(e, 2);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + RUN_TIME_LIMIT;
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0) return -1;
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program ran longer than " << RUN_TIME_LIMIT.count()
+                    << " s and was killed (" << dir << ")";
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  ADD_FAILURE() << "the program died by signal " << WTERMSIG(status) << " (" << dir << ")";
+  return -1;
+}
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(s[at + k]);
+  return v;
+}
+
+std::uint32_t png_crc(std::string_view bytes) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+// The data of a zlib stream of stored deflate blocks (what the program writes).
+bool inflate_stored(const std::string& z, std::string& out) {
+  if (z.size() < 6 || (static_cast<unsigned char>(z[0]) & 0x0F) != 8) return false;
+  std::size_t at = 2;
+  for (;;) {
+    if (at + 5 > z.size()) return false;
+    const auto header = static_cast<unsigned char>(z[at]);
+    if ((header >> 1 & 3) != 0) return false;  // only stored blocks
+    const std::uint32_t len = static_cast<unsigned char>(z[at + 1]) |
+                              static_cast<unsigned char>(z[at + 2]) << 8;
+    const std::uint32_t nlen = static_cast<unsigned char>(z[at + 3]) |
+                               static_cast<unsigned char>(z[at + 4]) << 8;
+    if ((len ^ 0xFFFF) != nlen || at + 5 + len > z.size()) return false;
+    out.append(z, at + 5, len);
+    at += 5 + len;
+    if (header & 1) break;
+  }
+  if (at + 4 != z.size()) return false;
+  std::uint32_t a = 1, b = 0;
+  for (char c : out) {
+    a = (a + static_cast<unsigned char>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  return be32(z, at) == (b << 16 | a);
+}
+
+}  // namespace
+
+long long TraceEvent::num(const std::string& key) const {
+  const auto it = fields.find(key);
+  if (it == fields.end()) {
+    ADD_FAILURE() << "trace event \"" << ev << "\" has no field \"" << key << "\"";
+    return 0;
+  }
+  try {
+    return std::stoll(it->second);
+  } catch (...) {
+    ADD_FAILURE() << "trace event \"" << ev << "\" field \"" << key
+                  << "\" is not a number: " << it->second;
+    return 0;
+  }
+}
+
+const std::string& TraceEvent::str(const std::string& key) const {
+  static const std::string none;
+  const auto it = fields.find(key);
+  if (it != fields.end()) return it->second;
+  ADD_FAILURE() << "trace event \"" << ev << "\" has no field \"" << key << "\"";
+  return none;
+}
+
+std::vector<TraceEvent> AlgoRun::events(std::string_view ev) const {
+  std::vector<TraceEvent> out;
+  for (const TraceEvent& e : trace)
+    if (e.ev == ev) out.push_back(e);
+  return out;
+}
+
+std::vector<std::string> AlgoRun::texts() const {
+  std::vector<std::string> out;
+  for (const TraceEvent& e : trace)
+    if (e.ev == "text") out.push_back(e.str("text"));
+  return out;
+}
+
+bool AlgoRun::drew_text(std::string_view utf8) const {
+  for (const TraceEvent& e : trace)
+    if (e.ev == "text" && e.has("text") && e.fields.at("text") == utf8) return true;
+  return false;
+}
+
+std::vector<std::string> AlgoRun::images() const {
+  std::vector<std::string> out;
+  for (const TraceEvent& e : trace)
+    if (e.ev == "image") out.push_back(e.str("name"));
+  return out;
+}
+
+int AlgoRun::count_image(std::string_view name) const {
+  int n = 0;
+  for (const TraceEvent& e : trace)
+    if (e.ev == "image" && e.has("name") && e.fields.at("name") == name) ++n;
+  return n;
+}
+
+AlgoRun run_algo(std::string_view script, const RunOptions& options) {
+  AlgoRun run;
+  run.dir = fs::path(ALGO_TEST_TMP) / run_name();
+  run.shots = run.dir / "shots";
+  std::error_code ec;
+  fs::remove_all(run.dir, ec);
+  fs::create_directories(run.dir, ec);
+  if (ec) {
+    ADD_FAILURE() << "cannot make " << run.dir << ": " << ec.message();
+    return run;
+  }
+  if (options.res_file != "-") {
+    const fs::path res = options.res_file.empty() ? fs::path(ALGO_RES) : fs::path(options.res_file);
+    fs::copy_file(res, run.dir / "algo.res", ec);
+    if (ec) ADD_FAILURE() << "cannot copy " << res << " into the run: " << ec.message();
+  }
+  std::ofstream(run.dir / "keys.txt", std::ios::binary) << script;
+
+  std::vector<std::string> args = {ALGO_BINARY, "--headless", "--keys", "keys.txt", "--shots",
+                                   "shots", "--trace", "trace.jsonl", "--clock", options.clock,
+                                   "--linger", std::to_string(options.linger)};
+  args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
+  run.exit_code = run_process(args, run.dir);
+  run.out = read_all(run.dir / "stdout.txt");
+  run.err = read_all(run.dir / "stderr.txt");
+  if (fs::exists(run.dir / "trace.jsonl")) run.trace = read_trace(run.dir / "trace.jsonl");
+  return run;
+}
+
+bool read_shot(const fs::path& png, std::vector<unsigned char>& pixels,
+               std::vector<unsigned char>& palette) {
+  const std::string file = read_all(png);
+  static constexpr std::string_view SIGNATURE = "\x89PNG\r\n\x1a\n";
+  if (file.size() < SIGNATURE.size() || file.compare(0, SIGNATURE.size(), SIGNATURE) != 0)
+    return false;
+  std::string idat;
+  bool header_ok = false, ended = false;
+  palette.clear();
+  for (std::size_t at = SIGNATURE.size(); !ended;) {
+    if (at + 12 > file.size()) return false;
+    const std::uint32_t len = be32(file, at);
+    if (at + 12 + len > file.size()) return false;
+    const std::string type = file.substr(at + 4, 4);
+    const std::string data = file.substr(at + 8, len);
+    if (png_crc(std::string_view(file).substr(at + 4, 4 + len)) != be32(file, at + 8 + len))
+      return false;
+    if (type == "IHDR") {
+      header_ok = len == 13 && be32(data, 0) == 320 && be32(data, 4) == 200 && data[8] == 8 &&
+                  data[9] == 3 && data[10] == 0 && data[11] == 0 && data[12] == 0;
+    } else if (type == "PLTE") {
+      palette.assign(data.begin(), data.end());
+    } else if (type == "IDAT") {
+      idat += data;
+    } else if (type == "IEND") {
+      ended = true;
+    }
+    at += 12 + len;
+  }
+  std::string raw;
+  if (!header_ok || palette.size() != 768 || !inflate_stored(idat, raw) || raw.size() != 200 * 321)
+    return false;
+  pixels.clear();
+  pixels.reserve(64000);
+  for (std::size_t y = 0; y < 200; ++y) {
+    if (raw[y * 321] != 0) return false;  // only the filter the program writes
+    pixels.insert(pixels.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * 321 + 1),
+                  raw.begin() + static_cast<std::ptrdiff_t>(y * 321 + 321));
+  }
+  return true;
+}
+
+}  // namespace testing_support
