@@ -102,6 +102,7 @@ TEST(PictureLanguage, MistakesNameFileAndLine) {
       {"rect 1 2 3\n", "test.pic:1:", "missing"},
       {"rect 1 2 3 4 256\n", "test.pic:1:", "0..255"},
       {"disc 5 5 x 1\n", "test.pic:1:", "'x'"},
+      {"fill 1\nrect 0 0 9 9 down 96 250\n", "test.pic:2:", "at most 16"},
       {"fill 1 2\n", "test.pic:1:", "unexpected '2'"},
       {"poly 3 1 1 5 5\n", "test.pic:1:", "at least 3 points"},
       {"# a shape\nshape a\n  rect 0 0 1 1 2\n", "test.pic:2:", "never closed"},

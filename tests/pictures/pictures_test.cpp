@@ -121,7 +121,7 @@ struct TextArea {
 const TextArea TEXTS[] = {
     {"matching: prompt lines", 0, {10, 15, 185, 42}, 1},
     {"matching: choice labels", 0, {196, 17, 212, 182}, 1},
-    {"series: prompt lines", 1, {16, 11, 304, 36}, 15},
+    {"series: prompt lines", 1, {30, 11, 290, 36}, 15},
     {"ordering: prompt", 2, {40, 13, 280, 27}, 1},
     {"flow build: legend", 3, {213, 13, 305, 30}, 5},
     {"flow read: legend", 4, {232, 11, 298, 31}, 15},

@@ -1,6 +1,7 @@
 #include "picture_source.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,10 @@ class Compiler {
         p.kind = w == "down" ? Paint::Down : w == "across" ? Paint::Across : Paint::Mix;
         p.from = colour("the first colour");
         p.to = colour("the second colour");
+        // The palette's families are runs of at most 16 entries; a longer
+        // ramp would pass through unrelated colours.
+        if (p.kind != Paint::Mix && std::abs(p.to - p.from) > 15)
+          fail("a ramp spans at most 16 palette entries");
       } else {
         --next_;
         p.from = p.to = colour("the colour");
