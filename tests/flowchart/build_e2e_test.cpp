@@ -1,0 +1,374 @@
+// Часть 5 played from the menu in headless runs. The blocks are dealt at
+// random, so a test reads the first deal from a run's trace and then runs
+// again with the same clock and keys built from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "exercises/flowchart/build_exercise.h"
+#include "exercises/flowchart/example_catalogue.h"
+#include "flowchart_e2e.h"
+#include "platform/cp866.h"
+
+namespace fc = exercises::flowchart;
+using namespace flowchart_e2e;
+using testing_support::run_algo;
+
+namespace {
+
+const fc::FlowExample& example_of(std::size_t set, std::size_t e) {
+  return fc::BUILD_SETS[set].examples[e];
+}
+
+std::string answer_of(std::size_t set, std::size_t e) {
+  return std::string(example_of(set, e).answer.text());
+}
+
+const char* image_of(int kind) {
+  if (kind == fc::BLOCK_BEGIN || kind == fc::BLOCK_END) return "TERMINAL_BLOCK";
+  return kind == fc::BLOCK_OUTPUT ? "OUTPUT_BLOCK" : "PROCESS_BLOCK";
+}
+
+// The first deal of Часть 5 at the default clock; every run that opens the
+// exercise at once gets the same one.
+const Deal& first_deal() {
+  static const Deal deal = [] {
+    const AlgoRun run = run_algo(OPEN_PART5);
+    const auto found = last_deal(run, example_of(0, 0));
+    EXPECT_TRUE(found.has_value()) << "no deal in the trace";
+    return found.value_or(Deal{});
+  }();
+  return deal;
+}
+
+// A chart made right with Alt+G and the answer typed, up to the next deal.
+std::string solve_with_alt_g(const std::string& answer) {
+  return "Alt+G Enter\n" + AFTER_VERDICT + typed(answer) + "Enter\n" + AFTER_VERDICT;
+}
+
+// Set 1 with two errors: an empty chart judged, then a wrong answer.
+std::string set_one_with_two_errors() {
+  std::string s = "Enter\n" + AFTER_VERDICT + "Alt+G Enter\n" + AFTER_VERDICT + "\"1\" Enter\n" +
+                  AFTER_VERDICT + typed(answer_of(0, 0)) + "Enter\n" + AFTER_VERDICT;
+  for (std::size_t e = 1; e < 5; ++e) s += solve_with_alt_g(answer_of(0, e));
+  return s;
+}
+
+// Blocks drawn into the pupil's column, whatever their kind.
+int chart_blocks(const Events& events) {
+  int n = 0;
+  for (const TraceEvent& e : events)
+    if (e.ev == "image" && (e.num("x") == 233 || e.num("x") == 226) && e.num("y") >= 50 &&
+        (e.num("y") - 50) % fc::BLOCK_ROW_PITCH == 0)
+      ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
+  const AlgoRun run = run_algo(OPEN_PART5 + "shot dealt\n");
+  EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 3}));
+  const auto deal = last_deal(run, example_of(0, 0));
+  ASSERT_TRUE(deal.has_value());
+  EXPECT_EQ(deal->example, "9*9/3");
+  auto slots = deal->slot_of_kind;
+  std::sort(slots.begin(), slots.end());
+  EXPECT_EQ(slots, (std::array<int, 6>{0, 1, 2, 3, 4, 5}));
+
+  const Events& all = run.trace;
+  for (int kind = 0; kind < 6; ++kind) {
+    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    const int left = pos.x + 20 - (kind == fc::BLOCK_OUTPUT ? 8 : 0);
+    EXPECT_EQ(count_image(all, image_of(kind), left, pos.y + 110), 1) << "kind " << kind;
+    EXPECT_NE(find_fill(all, pos.x + 12, pos.y + 110, pos.x + 69, pos.y + 128, 111), nullptr);
+  }
+  for (const TraceEvent& e : only(all, "image"))
+    if (e.str("name").ends_with("_BLOCK")) EXPECT_EQ(e.num("key"), 204);
+
+  for (std::size_t i = 0; i < 6; ++i) {
+    const auto cap = fc::KEY_CAP_POSITIONS[i];
+    EXPECT_EQ(count_image(all, "KEY_CAP", cap.x + 70, cap.y + 110), 1) << "slot " << i;
+    const TraceEvent* label =
+        find_text(all, cap.x + 79, cap.y + 118, std::string(1, fc::KEY_LABELS[i]));
+    ASSERT_NE(label, nullptr) << "slot " << i;
+    EXPECT_EQ(label->num("color"), 15);
+  }
+  for (const TraceEvent& e : only(all, "image"))
+    if (e.str("name") == "KEY_CAP") EXPECT_EQ(e.num("key"), 711);
+
+  const TraceEvent* legend = find_text(all, 255, 16, "* - умножить");
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(legend->num("color"), 5);
+  EXPECT_NE(find_text(all, 255, 26, "/ - делить"), nullptr);
+  EXPECT_NE(find_fill(all, 20, 12, 180, 30, 14), nullptr);
+  const TraceEvent* prompt = find_text(all, 100, 17, "Составь блок схему");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->num("color"), 1);
+  EXPECT_NE(find_text(all, 100, 25, "для примера."), nullptr);
+  EXPECT_NE(find_digits(all, 100, 64, 1, "9*9/3"), nullptr);
+
+  // Colour key 204 lets the slot bar show through the corners of the oval.
+  const Shot shot = read_shot(run, "dealt");
+  ASSERT_TRUE(shot.ok);
+  for (int kind : {fc::BLOCK_BEGIN, fc::BLOCK_END}) {
+    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    EXPECT_EQ(shot.at(pos.x + 20, pos.y + 110), 111) << "kind " << kind;
+  }
+}
+
+TEST(FlowchartBuild, RightChartThenRightAnswerMovesToTheNextExample) {
+  const Deal& deal = first_deal();
+  const AlgoRun run = run_algo(OPEN_PART5 + keys_for(deal, {0, 1, 2}) + "shot half\n" +
+                               keys_for(deal, {3, 4, 5}) + "shot built\nEnter\n" + AFTER_VERDICT +
+                               "shot answer\n\"27\" shot typed\nEnter\n" + AFTER_VERDICT);
+  EXPECT_EQ(verdicts(run.trace), "RR");
+  for (int row = 0; row < 6; ++row) {
+    const int top = 50 + 23 * row;
+    const int left = row == fc::BLOCK_OUTPUT ? 226 : 233;
+    EXPECT_EQ(count_image(run.trace, image_of(row), left, top), 1) << "row " << row;
+    const auto label = cp866::to_utf8(fc::block_label(static_cast<fc::BlockKind>(row), example_of(0, 0)));
+    EXPECT_NE(find_text(run.trace, 255, top + (row == fc::BLOCK_OUTPUT ? 9 : 10), label), nullptr)
+        << "row " << row;
+  }
+
+  // The right banner goes onto the area painted over first.
+  const Events judged = after_key(run, 13);
+  const auto banner = std::find_if(judged.begin(), judged.end(), [](const TraceEvent& e) {
+    return e.ev == "image" && e.str("name") == "RIGHT_BANNER";
+  });
+  ASSERT_NE(banner, judged.end());
+  EXPECT_EQ(banner->num("x"), 223);
+  EXPECT_EQ(banner->num("y"), 13);
+  EXPECT_NE(find_fill(Events(judged.begin(), banner), 213, 13, 305, 30, 112), nullptr);
+  EXPECT_NE(find_text(Events(banner, judged.end()), 255, 16, "* - умножить"), nullptr);
+
+  EXPECT_NE(find_fill(judged, 20, 45, 185, 70, 158), nullptr);
+  EXPECT_NE(find_digits(judged, 117, 64, 2, "9*9/3="), nullptr);
+  EXPECT_NE(find_digits(judged, 118, 64, 0, "27"), nullptr);
+  EXPECT_NE(find_fill(judged, 210, 45, 300, 190, 204), nullptr);
+  const auto next = last_deal(run, example_of(0, 1));
+  ASSERT_TRUE(next.has_value());
+  EXPECT_EQ(next->example, "5*6/2");
+
+  // Arrows below the rows placed so far, ending one pixel above the next row.
+  const Shot half = read_shot(run, "half");
+  ASSERT_TRUE(half.ok);
+  for (int row = 0; row < 3; ++row) {
+    const int top = 50 + 23 * row;
+    for (int y = top + 18; y <= top + 22; ++y) EXPECT_EQ(half.at(254, y), 193) << "row " << row;
+    EXPECT_EQ(half.at(252, top + 20), 193);
+    EXPECT_EQ(half.at(256, top + 20), 193);
+  }
+  const Shot built = read_shot(run, "built");
+  ASSERT_TRUE(built.ok);
+  // Below the last block (19 rows high) no arrow.
+  for (int y = 165 + 19; y <= 165 + 22; ++y) EXPECT_NE(built.at(254, y), 193) << "below row 5";
+  EXPECT_NE(built.at(252, 165 + 20), 193);
+  EXPECT_NE(built.at(256, 165 + 20), 193);
+}
+
+struct BuildCase {
+  const char* name;
+  std::function<std::string(const Deal&)> keys;  // typed before Enter
+  const char* verdict;
+  int blocks_drawn;
+};
+
+class FlowchartBuildChart : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(FlowchartBuildChart, IsJudgedByTheRowsPlaced) {
+  const BuildCase& c = GetParam();
+  const AlgoRun run = run_algo(OPEN_PART5 + c.keys(first_deal()) + "Enter\n", {.linger = 30});
+  EXPECT_EQ(verdicts(run.trace), c.verdict);
+  EXPECT_EQ(chart_blocks(run.trace), c.blocks_drawn);
+  const bool wrong = std::string(c.verdict) == "W";
+  if (wrong) EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 213, 13), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowchartBuildChart,
+    ::testing::Values(
+        BuildCase{"EmptyChart", [](const Deal&) { return std::string(); }, "W", 0},
+        BuildCase{"FiveBlocks", [](const Deal& d) { return keys_for(d, {0, 1, 2, 3, 4}); }, "W", 5},
+        BuildCase{"SameBlockTwice",
+                  [](const Deal& d) { return keys_for(d, {0, 1, 1, 3, 4, 5}); }, "W", 6},
+        BuildCase{"StepsSwapped", [](const Deal& d) { return keys_for(d, {0, 1, 3, 2, 4, 5}); },
+                  "W", 6},
+        BuildCase{"RightOrder", [](const Deal& d) { return keys_for(d, {0, 1, 2, 3, 4, 5}); },
+                  "R", 6},
+        BuildCase{"SeventhDigitIgnored",
+                  [](const Deal& d) { return keys_for(d, {0, 1, 2, 3, 4, 5, 0}); }, "R", 6},
+        BuildCase{"BackspaceTakesTheLastBlockOff",
+                  [](const Deal& d) {
+                    return keys_for(d, {0, 1, 3}) + "Backspace\n" + keys_for(d, {2, 3, 4, 5});
+                  },
+                  "R", 7},
+        BuildCase{"BackspaceTwiceThenWrong",
+                  [](const Deal& d) {
+                    return keys_for(d, {0, 1, 2, 3}) + "Backspace Backspace\n" +
+                           keys_for(d, {3, 2, 4, 5});
+                  },
+                  "W", 8},
+        BuildCase{"BackspaceOnEmptyChart",
+                  [](const Deal& d) { return "Backspace\n" + keys_for(d, {0, 1, 2, 3, 4, 5}); },
+                  "R", 6},
+        BuildCase{"AltGFillsTheRightOrderUnseen", [](const Deal&) { return std::string("Alt+G"); },
+                  "R", 0},
+        BuildCase{"DigitAfterAltGOverwritesRowZero",
+                  [](const Deal& d) { return "Alt+G\n" + keys_for(d, {3}); }, "W", 1},
+        BuildCase{"RightDigitAfterAltGKeepsItRight",
+                  [](const Deal& d) { return "Alt+G\n" + keys_for(d, {0}); }, "R", 1},
+        BuildCase{"OtherExtendedKeysDoNothing",
+                  [](const Deal& d) { return "Up F1 Alt+X\n" + keys_for(d, {0, 1, 2, 3, 4, 5}); },
+                  "R", 6}),
+    [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+
+TEST(FlowchartBuild, BackspaceClearsTheBlockAndItsArrowOnly) {
+  const Deal& deal = first_deal();
+  const AlgoRun run =
+      run_algo(OPEN_PART5 + keys_for(deal, {0, 1, 2}) + "Backspace shot undone\n", {.linger = 30});
+  // Row 2 starts at y 96; the arrow below row 1 ends at 95 and stays.
+  EXPECT_NE(find_fill(after_key(run, 8), 226, 96, 283, 119, 204), nullptr);
+  const Shot shot = read_shot(run, "undone");
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(shot.at(254, 95), 193);
+  for (int y = 96; y <= 119; ++y) EXPECT_EQ(shot.at(240, y), 204) << "y " << y;
+
+  const AlgoRun empty = run_algo(OPEN_PART5 + "Backspace\n", {.linger = 30});
+  ASSERT_FALSE(after_key(empty, 8).empty());
+  for (const TraceEvent& e : only(after_key(empty, 8), "fill")) EXPECT_NE(e.num("x1"), 226);
+}
+
+struct AnswerCase {
+  const char* name;
+  const char* typed;
+  const char* exit;
+  const char* verdict;
+};
+
+class FlowchartBuildAnswer : public ::testing::TestWithParam<AnswerCase> {};
+
+TEST_P(FlowchartBuildAnswer, IsComparedAsText) {
+  const AnswerCase& c = GetParam();
+  const AlgoRun run = run_algo(OPEN_PART5 + "Alt+G Enter\n" + AFTER_VERDICT + typed(c.typed) +
+                                   c.exit + "\n",
+                               {.linger = 30});
+  EXPECT_EQ(verdicts(run.trace), std::string("R") + c.verdict);
+  EXPECT_NE(find_digits(run.trace, 118, 64, 0, c.typed), nullptr);
+  EXPECT_NE(find_digits(run.trace, 117, 64, 2, "9*9/3="), nullptr);
+  if (std::string(c.verdict) == "W") EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 213, 13), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowchartBuildAnswer,
+    ::testing::Values(AnswerCase{"Right", "27", "Enter", "R"},
+                      AnswerCase{"Wrong", "28", "Enter", "W"},
+                      AnswerCase{"Reversed", "72", "Enter", "W"},
+                      AnswerCase{"EmptyIsJudged", "", "Enter", "W"},
+                      AnswerCase{"LeadingZero", "027", "Enter", "W"},
+                      AnswerCase{"ArrowTakesTheText", "27", "Up", "R"},
+                      AnswerCase{"ArrowOnEmptyIsJudged", "", "Down", "W"}),
+    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+
+struct GradeKeyCase {
+  const char* name;
+  const char* key;              // the key that closes the grade of set 1
+  std::vector<long long> screens;  // the pictures loaded, to the menu
+  const char* verdicts_after;   // in set 2
+  int blocks_after;             // placed in set 2
+};
+
+class FlowchartBuildGradeKey : public ::testing::TestWithParam<GradeKeyCase> {};
+
+TEST_P(FlowchartBuildGradeKey, ReachesTheNextSet) {
+  const GradeKeyCase& c = GetParam();
+  const AlgoRun run = run_algo(OPEN_PART5 + set_one_with_two_errors() + c.key + "\n" +
+                                   AFTER_VERDICT + "Esc\nwait 5\nEsc\n",
+                               {.linger = 30});
+  EXPECT_EQ(run.exit_code, 0);
+  ASSERT_EQ(grades(run), (std::vector<std::pair<std::string, std::string>>{{"2", "4"}}));
+  EXPECT_EQ(screen_ids(run), c.screens);
+  // What set 2 did with the key: everything after the second picture 3.
+  Events set_two;
+  int pictures = 0;
+  for (const TraceEvent& e : run.trace) {
+    if (e.ev == "screen" && e.num("id") == 3) ++pictures;
+    if (pictures == 2) set_two.push_back(e);
+  }
+  EXPECT_EQ(verdicts(set_two), c.verdicts_after);
+  EXPECT_EQ(chart_blocks(set_two), c.blocks_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowchartBuildGradeKey,
+    ::testing::Values(GradeKeyCase{"EscLeaves", "Esc", {5, 3, 3, 5}, "", 0},
+                      GradeKeyCase{"EnterJudgesTheEmptyChart", "Enter", {5, 3, 3, 5}, "W", 0},
+                      GradeKeyCase{"DigitPlacesABlock", "\"1\"", {5, 3, 3, 5}, "", 1},
+                      GradeKeyCase{"SpaceDoesNothing", "Space", {5, 3, 3, 5}, "", 0}),
+    [](const ::testing::TestParamInfo<GradeKeyCase>& info) { return std::string(info.param.name); });
+
+TEST(FlowchartBuild, SecondRunGoesOnCounting) {
+  // Set 1 with two errors, Esc from set 2, Enter on the same menu item, set
+  // 1 again with one error.
+  std::string again = "\"1\" Enter\n" + AFTER_VERDICT + solve_with_alt_g(answer_of(0, 0));
+  for (std::size_t e = 1; e < 5; ++e) again += solve_with_alt_g(answer_of(0, e));
+  const AlgoRun run = run_algo(OPEN_PART5 + set_one_with_two_errors() + "Esc\nwait 5\nEnter\n" +
+                               again + "Esc\nwait 5\nEsc\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(grades(run),
+            (std::vector<std::pair<std::string, std::string>>{{"2", "4"}, {"3", "3"}}));
+  EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 3, 3, 5, 3, 3, 5}));
+}
+
+TEST(FlowchartBuild, WholeExerciseFollowsTheOrderOfOperations) {
+  // Every chart by Alt+G; 25+5*5 answered first with the block-by-block 150.
+  std::string script = OPEN_PART5;
+  for (std::size_t s = 0; s < 3; ++s) {
+    for (std::size_t e = 0; e < 5; ++e) {
+      if (s == 0 && e == 4) script += "Alt+G Enter\n" + AFTER_VERDICT + "\"150\" Enter\n" + AFTER_VERDICT +
+                                      typed(answer_of(s, e)) + "Enter\n" + AFTER_VERDICT;
+      else
+        script += solve_with_alt_g(answer_of(s, e));
+    }
+    script += "Space\n";
+  }
+  const AlgoRun run = run_algo(script + "wait 5\nEsc\n");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(grades(run), (std::vector<std::pair<std::string, std::string>>{
+                             {"1", "4"}, {"1", "4"}, {"1", "4"}}));
+  EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 3, 3, 3, 5}));
+  std::string expected;
+  for (int i = 0; i < 15; ++i) expected += i == 4 ? "RWR" : "RR";
+  EXPECT_EQ(verdicts(run.trace), expected);
+  for (const char* answer : {"50", "37", "10", "6", "73"})
+    EXPECT_NE(find_digits(run.trace, 118, 64, 0, answer), nullptr) << answer;
+}
+
+struct LeaveCase {
+  const char* name;
+  const char* keys;
+  int exit_code;
+  std::vector<long long> screens;
+};
+
+class FlowchartBuildLeave : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(FlowchartBuildLeave, WithoutAGrade) {
+  const LeaveCase& c = GetParam();
+  const AlgoRun run = run_algo(OPEN_PART5 + c.keys + "\nwait 5\nEsc\n", {.linger = 30});
+  EXPECT_EQ(run.exit_code, c.exit_code);
+  EXPECT_EQ(screen_ids(run), c.screens);
+  EXPECT_TRUE(grades(run).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowchartBuildLeave,
+    ::testing::Values(
+        LeaveCase{"EscInTheBlockPhase", "\"12\" Esc", 0, {5, 3, 5}},
+        LeaveCase{"EscInTheAnswer", "Alt+G Enter wait 120 \"2\" Esc", 0, {5, 3, 5}},
+        LeaveCase{"F10InTheBlockPhaseEndsTheProgram", "\"12\" F10", 0, {5, 3}},
+        LeaveCase{"F10InTheAnswerEndsTheProgram", "Alt+G Enter wait 120 \"2\" F10", 0, {5, 3}},
+        LeaveCase{"AltXInTheAnswerEndsTheProgram", "Alt+G Enter wait 120 Alt+X", 0, {5, 3}}),
+    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
