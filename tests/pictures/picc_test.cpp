@@ -80,6 +80,28 @@ TEST(PictureLanguage, RoundedRectangleCutsItsCornersOnly) {
   EXPECT_EQ(c.at(40, 10), 0);
 }
 
+TEST(PictureLanguage, TextSetsGlyphsSideBySideScaledAndCentred) {
+  const std::string glyphs =
+      "glyph Г\n  XXX\n  X..\nend\n"
+      "glyph 1\n  .X\n  XX\nend\n";
+  // Left aligned at scale 1: Г in columns 10..12, a blank column, 1 in 14..15.
+  auto c = draw(glyphs + "text 10 5 1 9 Г1\n");
+  EXPECT_EQ(c.at(10, 5), 9);
+  EXPECT_EQ(c.at(12, 5), 9);
+  EXPECT_EQ(c.at(11, 6), 0);
+  EXPECT_EQ(c.at(13, 5), 0);
+  EXPECT_EQ(c.at(15, 5), 9);
+  EXPECT_EQ(c.at(14, 6), 9);
+  // Centred at scale 2: 6 columns wide, so 12 pixels from x 94 to 105.
+  c = draw(glyphs + "text centre 100 20 2 9 Г1\n");
+  EXPECT_EQ(c.at(93, 20), 0);
+  EXPECT_EQ(c.at(94, 20), 9);
+  EXPECT_EQ(c.at(95, 21), 9);
+  EXPECT_EQ(c.at(96, 22), 0);
+  EXPECT_EQ(c.at(105, 23), 9);
+  EXPECT_EQ(c.at(106, 23), 0);
+}
+
 TEST(PictureLanguage, DrawingOffTheScreenIsClipped) {
   auto c = draw("fill 3\nrect -50 -50 400 0 4\ndisc 319 199 30 5\nline -10 100 330 100 3 6\n");
   EXPECT_EQ(c.at(0, 0), 4);
@@ -112,6 +134,8 @@ TEST(PictureLanguage, MistakesNameFileAndLine) {
       {"fill 7\nrect 10 10 12 12 8\nkeep 0 0 20 20 7\n", "test.pic:3:", "(10, 10) is 8, not 7"},
       {"keep 300 10 320 20 1\n", "test.pic:1:", "off the screen"},
       {"include missing.pic\n", "missing.pic", "cannot open"},
+      {"text 1 1 1 5 Я\n", "test.pic:1:", "no glyph for 'Я'"},
+      {"glyph Я\n  XX.\n  X\nend\n", "test.pic:3:", "differ in width"},
   };
   for (const BadSource& b : cases) {
     picc::Canvas c;
