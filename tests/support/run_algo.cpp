@@ -343,7 +343,8 @@ AlgoRun run_algo(std::string_view script, const RunOptions& options) {
   }
   if (options.res_file != "-") {
     const fs::path res = options.res_file.empty() ? fs::path(ALGO_RES) : fs::path(options.res_file);
-    fs::copy_file(res, run.dir / "algo.res", ec);
+    if (fs::is_directory(res)) fs::create_directory(run.dir / "algo.res", ec);  // a folder in its place
+    else fs::copy_file(res, run.dir / "algo.res", ec);
     if (ec) ADD_FAILURE() << "cannot copy " << res << " into the run: " << ec.message();
   }
   std::ofstream(run.dir / "keys.txt", std::ios::binary) << script;

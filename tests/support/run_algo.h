@@ -23,7 +23,7 @@ struct RunOptions {
   std::string clock = "12:00:00";
   int linger = 300;
   // Empty: the algo.res the build made. Otherwise a path to copy in its place;
-  // "-" leaves the working folder without one.
+  // "-" leaves the working folder without one; a folder puts an empty folder there.
   std::string res_file;
   std::vector<std::string> extra_args;  // e.g. {"--heap-limit", "1000"}
 };
