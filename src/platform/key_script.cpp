@@ -16,26 +16,34 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 27> NAMED_KEYS = {{
-    {"enter", Keystroke::byte(13)},     {"esc", Keystroke::byte(27)},
-    {"backspace", Keystroke::byte(8)},  {"tab", Keystroke::byte(9)},
-    {"space", Keystroke::byte(32)},     {"up", Keystroke::extended(72)},
-    {"down", Keystroke::extended(80)},  {"left", Keystroke::extended(75)},
-    {"right", Keystroke::extended(77)}, {"home", Keystroke::extended(71)},
-    {"end", Keystroke::extended(79)},   {"pgup", Keystroke::extended(73)},
-    {"pgdn", Keystroke::extended(81)},  {"ins", Keystroke::extended(82)},
-    {"del", Keystroke::extended(83)},   {"f1", Keystroke::extended(59)},
-    {"f2", Keystroke::extended(60)},    {"f3", Keystroke::extended(61)},
-    {"f4", Keystroke::extended(62)},    {"f5", Keystroke::extended(63)},
-    {"f6", Keystroke::extended(64)},    {"f7", Keystroke::extended(65)},
-    {"f8", Keystroke::extended(66)},    {"f9", Keystroke::extended(67)},
-    {"f10", Keystroke::extended(68)},   {"f11", Keystroke::extended(133)},
-    {"f12", Keystroke::extended(134)},
+    {"enter", Keystroke::byte(13)},
+    {"esc", Keystroke::byte(27)},
+    {"backspace", Keystroke::byte(8)},
+    {"tab", Keystroke::byte(9)},
+    {"space", Keystroke::byte(32)},
+    {"up", Keystroke::extended(scan::UP)},
+    {"down", Keystroke::extended(scan::DOWN)},
+    {"left", Keystroke::extended(scan::LEFT)},
+    {"right", Keystroke::extended(scan::RIGHT)},
+    {"home", Keystroke::extended(scan::HOME)},
+    {"end", Keystroke::extended(scan::END)},
+    {"pgup", Keystroke::extended(scan::PGUP)},
+    {"pgdn", Keystroke::extended(scan::PGDN)},
+    {"ins", Keystroke::extended(scan::INS)},
+    {"del", Keystroke::extended(scan::DEL)},
+    {"f1", Keystroke::extended(scan::F1)},
+    {"f2", Keystroke::extended(scan::F1 + 1)},
+    {"f3", Keystroke::extended(scan::F1 + 2)},
+    {"f4", Keystroke::extended(scan::F1 + 3)},
+    {"f5", Keystroke::extended(scan::F1 + 4)},
+    {"f6", Keystroke::extended(scan::F1 + 5)},
+    {"f7", Keystroke::extended(scan::F1 + 6)},
+    {"f8", Keystroke::extended(scan::F1 + 7)},
+    {"f9", Keystroke::extended(scan::F1 + 8)},
+    {"f10", Keystroke::extended(scan::F10)},
+    {"f11", Keystroke::extended(scan::F11)},
+    {"f12", Keystroke::extended(scan::F12)},
 }};
-
-// Scan codes of the letter keys A..Z, which Alt+letter delivers.
-constexpr std::array<std::uint8_t, 26> LETTER_SCANS = {30, 48, 46, 32, 18, 33, 34, 35, 23,
-                                                       36, 37, 38, 50, 49, 24, 25, 16, 19,
-                                                       31, 20, 22, 47, 17, 45, 21, 44};
 
 std::string lower(std::string_view s) {
   std::string out(s);

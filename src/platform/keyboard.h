@@ -16,6 +16,18 @@ struct Keystroke {
   bool operator==(const Keystroke&) const = default;
 };
 
+// Scan codes that extended keys deliver after the 0.
+namespace scan {
+constexpr std::uint8_t SHIFT_TAB = 15, F1 = 59, F10 = 68, F11 = 133, F12 = 134;
+constexpr std::uint8_t HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80,
+                       PGDN = 81, INS = 82, DEL = 83;
+}  // namespace scan
+
+// Scan codes of the letter keys A..Z, which Alt+letter delivers.
+constexpr std::array<std::uint8_t, 26> LETTER_SCANS = {30, 48, 46, 32, 18, 33, 34, 35, 23,
+                                                       36, 37, 38, 50, 49, 24, 25, 16, 19,
+                                                       31, 20, 22, 47, 17, 45, 21, 44};
+
 class KeyBuffer {
  public:
   static constexpr std::size_t CAPACITY = 64;

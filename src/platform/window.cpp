@@ -1,10 +1,353 @@
 #include "platform/window.h"
 
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/clock.h"
+#include "platform/machine.h"
+#include "platform/png.h"
+#include "platform/window_keys.h"
+
 namespace platform {
+namespace {
+
+constexpr int LOGICAL_WIDTH = 320, LOGICAL_HEIGHT = 240;  // 200 rows shown as 240: 4:3
+constexpr int MAX_PRESCALE = 8;
+constexpr Uint64 MAX_IDLE_MS = 10;
+constexpr const char* TITLE = "Алгоритмы";
+
+std::uint64_t local_microseconds_since_midnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 +
+                                                  std::min(local.tm_sec, 59));
+  return seconds * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec / 1000);
+}
+
+// Milliseconds on SDL's clock as sixteenths of a tick, and back.
+std::uint64_t subticks_of_ms(Uint64 ms) {
+  return ms * SUBTICKS_PER_TICK * TIMER_HZ / (TIMER_DIVISOR * 1000);
+}
+Uint64 ms_of_subticks(std::uint64_t subticks) {
+  return (subticks * TIMER_DIVISOR * 1000 + SUBTICKS_PER_TICK * TIMER_HZ - 1) /
+         (SUBTICKS_PER_TICK * TIMER_HZ);
+}
+
+// Keeps libraries quiet on stderr while SDL probes for a display, so that a
+// run without one reports a single line of our own.
+class QuietStderr {
+ public:
+  explicit QuietStderr(bool quiet) {
+    if (!quiet) return;
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+class WindowBackend final : public Backend {
+ public:
+  ~WindowBackend() override { shutdown(); }
+
+  bool open(std::string& error);
+
+  std::uint64_t script_clock() override { return subticks_of_ms(SDL_GetTicks64()); }
+  TimeOfDay time_of_day() override {
+    return time_of_day_at_microseconds(local_microseconds_since_midnight());
+  }
+
+  void pump() override {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    present_if_due();
+  }
+
+  void idle(std::optional<std::uint64_t> wake_at) override {
+    wait_until(SDL_GetTicks64() + MAX_IDLE_MS, wake_at);
+  }
+
+  // Sleeps only when the program reads the same tick twice after the first
+  // reading of it, so that wait_timer's starting reading costs no tick.
+  std::uint32_t read_ticks(std::optional<std::uint64_t> wake_at) override {
+    std::uint64_t us = local_microseconds_since_midnight();
+    std::uint32_t ticks = ticks_at_microseconds(us);
+    if (ticks == last_ticks_ && ++repeats_ >= 2) {
+      const std::uint64_t next_us =
+          (std::uint64_t{ticks} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
+      const Uint64 sleep_ms = next_us > us ? (next_us - us + 999) / 1000 : 0;
+      wait_until(SDL_GetTicks64() + std::min<Uint64>(sleep_ms, 60), wake_at);
+      us = local_microseconds_since_midnight();
+      ticks = ticks_at_microseconds(us);
+    }
+    if (ticks != last_ticks_) repeats_ = 0;
+    last_ticks_ = ticks;
+    return ticks;
+  }
+
+  void screen_mode_changed() override { force_present_ = true; }
+
+  void text_line(const std::string& utf8) override {
+    if (!isatty(STDOUT_FILENO)) message_ += utf8 + "\n";
+  }
+
+  void shutdown() override;
+  bool lingers() const override { return false; }
+
+ private:
+  void handle(const SDL_Event& e);
+  // Waits for events until deadline (SDL ms) or the script's next step,
+  // presenting on time meanwhile; returns early once a key has arrived.
+  void wait_until(Uint64 deadline, std::optional<std::uint64_t> wake_at);
+  void present_if_due();
+  void present();
+  bool make_prescaled_texture();
+  void toggle_fullscreen();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* screen_ = nullptr;     // 320 x 200, the DAC applied
+  SDL_Texture* prescaled_ = nullptr;  // screen_ scaled up by whole numbers
+  int prescaled_w_ = 0, prescaled_h_ = 0;
+  bool sdl_up_ = false;
+
+  Screen shown_{};
+  bool text_shown_ = false;
+  bool shown_valid_ = false;
+  bool force_present_ = true;
+  Uint64 frame_ms_ = 16;
+  Uint64 next_check_ms_ = 0;
+
+  std::uint32_t last_ticks_ = TICKS_PER_DAY;
+  int repeats_ = 0;
+  std::string message_;
+};
+
+bool WindowBackend::open(std::string& error) {
+  const char* how = "run \"algo --headless\" to use the program without a window";
+  const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const bool no_display = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
+  int init = 0;
+  {
+    QuietStderr quiet(no_display && !chosen);
+    init = SDL_Init(SDL_INIT_VIDEO);
+  }
+  if (init != 0) {
+    error = std::string("cannot open a window (") + SDL_GetError() + "); " + how;
+    return false;
+  }
+  sdl_up_ = true;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!chosen && driver &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = std::string("cannot open a window: there is no display (only SDL's \"") + driver +
+            "\" driver); " + how;
+    return false;
+  }
+
+  // The largest whole multiple of 320 x 240 that fits the desktop comfortably.
+  int scale = 2;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+    scale = std::clamp(std::min(usable.w * 9 / 10 / LOGICAL_WIDTH, usable.h * 9 / 10 / LOGICAL_HEIGHT),
+                       1, 4);
+  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             LOGICAL_WIDTH * scale, LOGICAL_HEIGHT * scale,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (renderer_)
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+  if (!screen_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + "); " + how;
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, LOGICAL_WIDTH, LOGICAL_HEIGHT);
+  SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+  SDL_RenderSetLogicalSize(renderer_, LOGICAL_WIDTH, LOGICAL_HEIGHT);
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+    frame_ms_ = static_cast<Uint64>(std::max(1, 1000 / mode.refresh_rate));
+  SDL_StartTextInput();
+  return true;
+}
+
+void WindowBackend::shutdown() {
+  if (!sdl_up_) return;
+  if (!message_.empty())
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, message_.c_str(), window_);
+  message_.clear();
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
+  if (screen_) SDL_DestroyTexture(screen_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  prescaled_ = screen_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  SDL_Quit();
+  sdl_up_ = false;
+}
+
+void WindowBackend::handle(const SDL_Event& e) {
+  Machine& m = machine();
+  switch (e.type) {
+    case SDL_QUIT:
+      end_process(0);
+    case SDL_KEYDOWN: {
+      const KeyAction action = translate_key_down(e.key.keysym.scancode, e.key.keysym.mod);
+      if (action.kind == KeyAction::Kind::TOGGLE_FULLSCREEN) {
+        if (!e.key.repeat) toggle_fullscreen();
+      } else if (action.kind == KeyAction::Kind::KEY) {
+        m.keys.push(action.key);  // a full buffer drops the key, as the BIOS did
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      // Text typed with Alt held belongs to the Alt combination.
+      if (SDL_GetModState() & KMOD_ALT) break;
+      for (std::uint8_t b : typed_bytes(e.text.text)) m.keys.push(Keystroke::byte(b));
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED ||
+          e.window.event == SDL_WINDOWEVENT_SHOWN)
+        force_present_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      force_present_ = true;
+      prescaled_w_ = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void WindowBackend::wait_until(Uint64 deadline, std::optional<std::uint64_t> wake_at) {
+  if (wake_at) deadline = std::min(deadline, ms_of_subticks(*wake_at));
+  const std::size_t keys_before = machine().keys.size();
+  for (;;) {
+    const Uint64 now = SDL_GetTicks64();
+    present_if_due();
+    if (now >= deadline) return;
+    const Uint64 until = std::min(deadline, std::max(next_check_ms_, now + 1));
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(until - now))) {
+      handle(e);
+      while (SDL_PollEvent(&e)) handle(e);
+      if (machine().keys.size() != keys_before || machine().keys.full()) return;
+    }
+  }
+}
+
+void WindowBackend::present_if_due() {
+  const Uint64 now = SDL_GetTicks64();
+  if (now < next_check_ms_) return;
+  const Machine& m = machine();
+  const bool changed = force_present_ || !shown_valid_ || text_shown_ != m.text_shown ||
+                       (!m.text_shown && (std::memcmp(shown_.pixels.data(), m.screen.pixels.data(),
+                                                      SCREEN_BYTES) != 0 ||
+                                          shown_.dac != m.screen.dac));
+  if (!changed) {
+    next_check_ms_ = now + frame_ms_;
+    return;
+  }
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+    next_check_ms_ = now + frame_ms_;
+    return;  // shown once the window is back
+  }
+  present();
+  next_check_ms_ = now + frame_ms_;
+}
+
+bool WindowBackend::make_prescaled_texture() {
+  int out_w = 0, out_h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return false;
+  // The shown area is 320 x 240 scaled to fit; prescale the 200 rows to at least its height.
+  const double fit = std::min(out_w / double(LOGICAL_WIDTH), out_h / double(LOGICAL_HEIGHT));
+  const int factor = std::clamp(static_cast<int>(fit * LOGICAL_HEIGHT / SCREEN_HEIGHT + 0.999),
+                                2, MAX_PRESCALE);
+  if (prescaled_ && prescaled_w_ == SCREEN_WIDTH * factor) return true;
+  if (prescaled_) SDL_DestroyTexture(prescaled_);
+  prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 SCREEN_WIDTH * factor, SCREEN_HEIGHT * factor);
+  if (!prescaled_) return false;
+  SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+  prescaled_w_ = SCREEN_WIDTH * factor;
+  prescaled_h_ = SCREEN_HEIGHT * factor;
+  return true;
+}
+
+void WindowBackend::present() {
+  const Machine& m = machine();
+  shown_ = m.screen;
+  text_shown_ = m.text_shown;
+  shown_valid_ = true;
+  force_present_ = false;
+
+  std::array<Uint32, DAC_REGISTERS> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    const auto* rgb = &shown_.dac[i * 3];
+    colours[i] = 0xFF000000u | Uint32{dac_to_8bit(rgb[0])} << 16 |
+                 Uint32{dac_to_8bit(rgb[1])} << 8 | dac_to_8bit(rgb[2]);
+  }
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(screen_, nullptr, &locked, &pitch) != 0) return;
+  for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) + y * pitch);
+    const std::uint8_t* src = &shown_.pixels[static_cast<std::size_t>(y) * SCREEN_WIDTH];
+    for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = text_shown_ ? 0xFF000000u : colours[src[x]];
+  }
+  SDL_UnlockTexture(screen_);
+
+  const bool prescaled = make_prescaled_texture() && SDL_SetRenderTarget(renderer_, prescaled_) == 0;
+  if (prescaled) {
+    SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  // Without a prescaled texture, nearest sampling straight from the screen.
+  SDL_RenderCopy(renderer_, prescaled ? prescaled_ : screen_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+void WindowBackend::toggle_fullscreen() {
+  const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  force_present_ = true;
+}
+
+}  // namespace
 
 std::unique_ptr<Backend> open_window(std::string& error) {
-  error = "the window is not built yet; run with --headless";
-  return nullptr;
+  auto backend = std::make_unique<WindowBackend>();
+  if (!backend->open(error)) return nullptr;
+  return backend;
 }
 
 }  // namespace platform

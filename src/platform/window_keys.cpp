@@ -1,1 +1,74 @@
+#include "platform/window_keys.h"
 
+#include "platform/cp866.h"
+
+namespace platform {
+namespace {
+
+KeyAction key(Keystroke k) { return {KeyAction::Kind::KEY, k}; }
+KeyAction ext(std::uint8_t scan) { return key(Keystroke::extended(scan)); }
+
+// The cursor block and the keypad with NumLock off.
+std::optional<std::uint8_t> cursor_scan(SDL_Scancode sc, bool num_lock) {
+  switch (sc) {
+    case SDL_SCANCODE_UP: return scan::UP;
+    case SDL_SCANCODE_DOWN: return scan::DOWN;
+    case SDL_SCANCODE_LEFT: return scan::LEFT;
+    case SDL_SCANCODE_RIGHT: return scan::RIGHT;
+    case SDL_SCANCODE_HOME: return scan::HOME;
+    case SDL_SCANCODE_END: return scan::END;
+    case SDL_SCANCODE_PAGEUP: return scan::PGUP;
+    case SDL_SCANCODE_PAGEDOWN: return scan::PGDN;
+    case SDL_SCANCODE_INSERT: return scan::INS;
+    case SDL_SCANCODE_DELETE: return scan::DEL;
+    default: break;
+  }
+  if (num_lock) return std::nullopt;  // the keypad types digits through text input
+  switch (sc) {
+    case SDL_SCANCODE_KP_8: return scan::UP;
+    case SDL_SCANCODE_KP_2: return scan::DOWN;
+    case SDL_SCANCODE_KP_4: return scan::LEFT;
+    case SDL_SCANCODE_KP_6: return scan::RIGHT;
+    case SDL_SCANCODE_KP_7: return scan::HOME;
+    case SDL_SCANCODE_KP_1: return scan::END;
+    case SDL_SCANCODE_KP_9: return scan::PGUP;
+    case SDL_SCANCODE_KP_3: return scan::PGDN;
+    case SDL_SCANCODE_KP_0: return scan::INS;
+    case SDL_SCANCODE_KP_PERIOD: return scan::DEL;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+KeyAction translate_key_down(SDL_Scancode sc, Uint16 modifiers) {
+  const bool alt = modifiers & KMOD_ALT;
+  const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+  if (sc == SDL_SCANCODE_F11 || (alt && enter)) return {KeyAction::Kind::TOGGLE_FULLSCREEN, {}};
+  if (alt && !(modifiers & KMOD_CTRL) && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
+    return ext(LETTER_SCANS[static_cast<std::size_t>(sc - SDL_SCANCODE_A)]);
+  if (enter) return key(Keystroke::byte(13));
+  if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
+    return ext(static_cast<std::uint8_t>(scan::F1 + (sc - SDL_SCANCODE_F1)));
+  switch (sc) {
+    case SDL_SCANCODE_ESCAPE: return key(Keystroke::byte(27));
+    case SDL_SCANCODE_BACKSPACE: return key(Keystroke::byte(8));
+    case SDL_SCANCODE_TAB:
+      return modifiers & KMOD_SHIFT ? ext(scan::SHIFT_TAB) : key(Keystroke::byte(9));
+    case SDL_SCANCODE_F12: return ext(scan::F12);
+    default: break;
+  }
+  if (const auto s = cursor_scan(sc, modifiers & KMOD_NUM)) return ext(*s);
+  return {};
+}
+
+std::vector<std::uint8_t> typed_bytes(std::string_view utf8) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const int b = cp866::from_unicode(cp866::next_utf8(utf8, i));
+    if (b >= 0x20 && b != 0x7F) out.push_back(static_cast<std::uint8_t>(b));
+  }
+  return out;
+}
+
+}  // namespace platform
