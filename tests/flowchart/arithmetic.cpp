@@ -29,9 +29,12 @@ std::optional<Tokens> tokenize(std::string_view text) {
 
 std::optional<long> apply(long a, char op, long b) {
   switch (op) {
-    case '+': return a + b;
-    case '-': return a - b;
-    case '*': return a * b;
+    case '+':
+      return a + b;
+    case '-':
+      return a - b;
+    case '*':
+      return a * b;
     default:
       if (b == 0 || a % b != 0) return std::nullopt;
       return a / b;

@@ -8,6 +8,7 @@
 
 #include "exercises/flowchart/build_exercise.h"
 #include "exercises/flowchart/example_catalogue.h"
+#include "exercises/flowchart/flow_drawing.h"
 #include "flowchart_e2e.h"
 #include "platform/cp866.h"
 
@@ -65,6 +66,13 @@ int chart_blocks(const Events& events) {
   return n;
 }
 
+// Short linger: these runs end soon after their last key.
+testing_support::RunOptions quick() {
+  testing_support::RunOptions options;
+  options.linger = 30;
+  return options;
+}
+
 }  // namespace
 
 TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
@@ -79,13 +87,16 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
 
   const Events& all = run.trace;
   for (int kind = 0; kind < 6; ++kind) {
-    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(
+        deal->slot_of_kind[static_cast<std::size_t>(kind)])];
     const int left = pos.x + 20 - (kind == fc::BLOCK_OUTPUT ? 8 : 0);
     EXPECT_EQ(count_image(all, image_of(kind), left, pos.y + 110), 1) << "kind " << kind;
     EXPECT_NE(find_fill(all, pos.x + 12, pos.y + 110, pos.x + 69, pos.y + 128, 111), nullptr);
   }
   for (const TraceEvent& e : only(all, "image"))
-    if (e.str("name").ends_with("_BLOCK")) EXPECT_EQ(e.num("key"), 204);
+    if (e.str("name").ends_with("_BLOCK")) {
+      EXPECT_EQ(e.num("key"), 204);
+    }
 
   for (std::size_t i = 0; i < 6; ++i) {
     const auto cap = fc::KEY_CAP_POSITIONS[i];
@@ -96,7 +107,9 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
     EXPECT_EQ(label->num("color"), 15);
   }
   for (const TraceEvent& e : only(all, "image"))
-    if (e.str("name") == "KEY_CAP") EXPECT_EQ(e.num("key"), 711);
+    if (e.str("name") == "KEY_CAP") {
+      EXPECT_EQ(e.num("key"), 711);
+    }
 
   const TraceEvent* legend = find_text(all, 255, 16, "* - умножить");
   ASSERT_NE(legend, nullptr);
@@ -113,7 +126,8 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
   const Shot shot = read_shot(run, "dealt");
   ASSERT_TRUE(shot.ok);
   for (int kind : {fc::BLOCK_BEGIN, fc::BLOCK_END}) {
-    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(
+        deal->slot_of_kind[static_cast<std::size_t>(kind)])];
     EXPECT_EQ(shot.at(pos.x + 20, pos.y + 110), 111) << "kind " << kind;
   }
 }
@@ -128,7 +142,8 @@ TEST(FlowchartBuild, RightChartThenRightAnswerMovesToTheNextExample) {
     const int top = 50 + 23 * row;
     const int left = row == fc::BLOCK_OUTPUT ? 226 : 233;
     EXPECT_EQ(count_image(run.trace, image_of(row), left, top), 1) << "row " << row;
-    const auto label = cp866::to_utf8(fc::block_label(static_cast<fc::BlockKind>(row), example_of(0, 0)));
+    const auto label =
+        cp866::to_utf8(fc::block_label(static_cast<fc::BlockKind>(row), example_of(0, 0)));
     EXPECT_NE(find_text(run.trace, 255, top + (row == fc::BLOCK_OUTPUT ? 9 : 10), label), nullptr)
         << "row " << row;
   }
@@ -142,7 +157,11 @@ TEST(FlowchartBuild, RightChartThenRightAnswerMovesToTheNextExample) {
   EXPECT_EQ(banner->num("x"), 223);
   EXPECT_EQ(banner->num("y"), 13);
   EXPECT_NE(find_fill(Events(judged.begin(), banner), 213, 13, 305, 30, 112), nullptr);
-  EXPECT_NE(find_text(Events(banner, judged.end()), 255, 16, "* - умножить"), nullptr);
+  // The legend comes back before the answer phase begins.
+  const auto answer_panel = std::find_if(banner, judged.end(), [](const TraceEvent& e) {
+    return e.ev == "fill" && e.num("color") == 158;
+  });
+  EXPECT_NE(find_text(Events(banner, answer_panel), 255, 16, "* - умножить"), nullptr);
 
   EXPECT_NE(find_fill(judged, 20, 45, 185, 70, 158), nullptr);
   EXPECT_NE(find_digits(judged, 117, 64, 2, "9*9/3="), nullptr);
@@ -169,37 +188,58 @@ TEST(FlowchartBuild, RightChartThenRightAnswerMovesToTheNextExample) {
   EXPECT_NE(built.at(256, 165 + 20), 193);
 }
 
+namespace {
 struct BuildCase {
   const char* name;
   std::function<std::string(const Deal&)> keys;  // typed before Enter
   const char* verdict;
   int blocks_drawn;
 };
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
 class FlowchartBuildChart : public ::testing::TestWithParam<BuildCase> {};
 
 TEST_P(FlowchartBuildChart, IsJudgedByTheRowsPlaced) {
   const BuildCase& c = GetParam();
-  const AlgoRun run = run_algo(OPEN_PART5 + c.keys(first_deal()) + "Enter\n", {.linger = 30});
+  const AlgoRun run = run_algo(OPEN_PART5 + c.keys(first_deal()) + "Enter\n", quick());
   EXPECT_EQ(verdicts(run.trace), c.verdict);
   EXPECT_EQ(chart_blocks(run.trace), c.blocks_drawn);
   const bool wrong = std::string(c.verdict) == "W";
-  if (wrong) EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 213, 13), 1);
+  if (wrong) {
+    EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 213, 13), 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlowchartBuildChart,
     ::testing::Values(
         BuildCase{"EmptyChart", [](const Deal&) { return std::string(); }, "W", 0},
-        BuildCase{"FiveBlocks", [](const Deal& d) { return keys_for(d, {0, 1, 2, 3, 4}); }, "W", 5},
+        BuildCase{"FiveBlocks",
+                  [](const Deal& d) {
+                    return keys_for(d, {0, 1, 2, 3, 4});
+                  },
+                  "W", 5},
         BuildCase{"SameBlockTwice",
-                  [](const Deal& d) { return keys_for(d, {0, 1, 1, 3, 4, 5}); }, "W", 6},
-        BuildCase{"StepsSwapped", [](const Deal& d) { return keys_for(d, {0, 1, 3, 2, 4, 5}); },
+                  [](const Deal& d) {
+                    return keys_for(d, {0, 1, 1, 3, 4, 5});
+                  },
                   "W", 6},
-        BuildCase{"RightOrder", [](const Deal& d) { return keys_for(d, {0, 1, 2, 3, 4, 5}); },
+        BuildCase{"StepsSwapped",
+                  [](const Deal& d) {
+                    return keys_for(d, {0, 1, 3, 2, 4, 5});
+                  },
+                  "W", 6},
+        BuildCase{"RightOrder",
+                  [](const Deal& d) {
+                    return keys_for(d, {0, 1, 2, 3, 4, 5});
+                  },
                   "R", 6},
         BuildCase{"SeventhDigitIgnored",
-                  [](const Deal& d) { return keys_for(d, {0, 1, 2, 3, 4, 5, 0}); }, "R", 6},
+                  [](const Deal& d) {
+                    return keys_for(d, {0, 1, 2, 3, 4, 5, 0});
+                  },
+                  "R", 6},
         BuildCase{"BackspaceTakesTheLastBlockOff",
                   [](const Deal& d) {
                     return keys_for(d, {0, 1, 3}) + "Backspace\n" + keys_for(d, {2, 3, 4, 5});
@@ -212,23 +252,27 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "W", 8},
         BuildCase{"BackspaceOnEmptyChart",
-                  [](const Deal& d) { return "Backspace\n" + keys_for(d, {0, 1, 2, 3, 4, 5}); },
+                  [](const Deal& d) {
+                    return "Backspace\n" + keys_for(d, {0, 1, 2, 3, 4, 5});
+                  },
                   "R", 6},
-        BuildCase{"AltGFillsTheRightOrderUnseen", [](const Deal&) { return std::string("Alt+G"); },
-                  "R", 0},
+        BuildCase{"AltGFillsTheRightOrderUnseen",
+                  [](const Deal&) { return std::string("Alt+G\n"); }, "R", 0},
         BuildCase{"DigitAfterAltGOverwritesRowZero",
                   [](const Deal& d) { return "Alt+G\n" + keys_for(d, {3}); }, "W", 1},
         BuildCase{"RightDigitAfterAltGKeepsItRight",
                   [](const Deal& d) { return "Alt+G\n" + keys_for(d, {0}); }, "R", 1},
         BuildCase{"OtherExtendedKeysDoNothing",
-                  [](const Deal& d) { return "Up F1 Alt+X\n" + keys_for(d, {0, 1, 2, 3, 4, 5}); },
+                  [](const Deal& d) {
+                    return "Up F1 Alt+X\n" + keys_for(d, {0, 1, 2, 3, 4, 5});
+                  },
                   "R", 6}),
-    [](const ::testing::TestParamInfo<BuildCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BuildCase>& param) { return std::string(param.param.name); });
 
 TEST(FlowchartBuild, BackspaceClearsTheBlockAndItsArrowOnly) {
   const Deal& deal = first_deal();
   const AlgoRun run =
-      run_algo(OPEN_PART5 + keys_for(deal, {0, 1, 2}) + "Backspace shot undone\n", {.linger = 30});
+      run_algo(OPEN_PART5 + keys_for(deal, {0, 1, 2}) + "Backspace shot undone\n", quick());
   // Row 2 starts at y 96; the arrow below row 1 ends at 95 and stays.
   EXPECT_NE(find_fill(after_key(run, 8), 226, 96, 283, 119, 204), nullptr);
   const Shot shot = read_shot(run, "undone");
@@ -236,57 +280,65 @@ TEST(FlowchartBuild, BackspaceClearsTheBlockAndItsArrowOnly) {
   EXPECT_EQ(shot.at(254, 95), 193);
   for (int y = 96; y <= 119; ++y) EXPECT_EQ(shot.at(240, y), 204) << "y " << y;
 
-  const AlgoRun empty = run_algo(OPEN_PART5 + "Backspace\n", {.linger = 30});
+  const AlgoRun empty = run_algo(OPEN_PART5 + "Backspace\n", quick());
   ASSERT_FALSE(after_key(empty, 8).empty());
   for (const TraceEvent& e : only(after_key(empty, 8), "fill")) EXPECT_NE(e.num("x1"), 226);
 }
 
+namespace {
 struct AnswerCase {
   const char* name;
   const char* typed;
   const char* exit;
   const char* verdict;
 };
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
 class FlowchartBuildAnswer : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(FlowchartBuildAnswer, IsComparedAsText) {
   const AnswerCase& c = GetParam();
-  const AlgoRun run = run_algo(OPEN_PART5 + "Alt+G Enter\n" + AFTER_VERDICT + typed(c.typed) +
-                                   c.exit + "\n",
-                               {.linger = 30});
+  const AlgoRun run = run_algo(
+      OPEN_PART5 + "Alt+G Enter\n" + AFTER_VERDICT + typed(c.typed) + c.exit + "\n", quick());
   EXPECT_EQ(verdicts(run.trace), std::string("R") + c.verdict);
   EXPECT_NE(find_digits(run.trace, 118, 64, 0, c.typed), nullptr);
   EXPECT_NE(find_digits(run.trace, 117, 64, 2, "9*9/3="), nullptr);
-  if (std::string(c.verdict) == "W") EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 213, 13), 1);
+  if (std::string(c.verdict) == "W") {
+    EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 213, 13), 1);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FlowchartBuildAnswer,
-    ::testing::Values(AnswerCase{"Right", "27", "Enter", "R"},
-                      AnswerCase{"Wrong", "28", "Enter", "W"},
-                      AnswerCase{"Reversed", "72", "Enter", "W"},
-                      AnswerCase{"EmptyIsJudged", "", "Enter", "W"},
-                      AnswerCase{"LeadingZero", "027", "Enter", "W"},
-                      AnswerCase{"ArrowTakesTheText", "27", "Up", "R"},
-                      AnswerCase{"ArrowOnEmptyIsJudged", "", "Down", "W"}),
-    [](const ::testing::TestParamInfo<AnswerCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FlowchartBuildAnswer,
+                         ::testing::Values(AnswerCase{"Right", "27", "Enter", "R"},
+                                           AnswerCase{"Wrong", "28", "Enter", "W"},
+                                           AnswerCase{"Reversed", "72", "Enter", "W"},
+                                           AnswerCase{"EmptyIsJudged", "", "Enter", "W"},
+                                           AnswerCase{"LeadingZero", "027", "Enter", "W"},
+                                           AnswerCase{"ArrowTakesTheText", "27", "Up", "R"},
+                                           AnswerCase{"ArrowOnEmptyIsJudged", "", "Down", "W"}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
+namespace {
 struct GradeKeyCase {
   const char* name;
-  const char* key;              // the key that closes the grade of set 1
+  const char* key;                 // the key that closes the grade of set 1
   std::vector<long long> screens;  // the pictures loaded, to the menu
-  const char* verdicts_after;   // in set 2
-  int blocks_after;             // placed in set 2
+  const char* verdicts_after;      // in set 2
+  int blocks_after;                // placed in set 2
 };
+void PrintTo(const GradeKeyCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
 class FlowchartBuildGradeKey : public ::testing::TestWithParam<GradeKeyCase> {};
 
 TEST_P(FlowchartBuildGradeKey, ReachesTheNextSet) {
   const GradeKeyCase& c = GetParam();
-  const AlgoRun run = run_algo(OPEN_PART5 + set_one_with_two_errors() + c.key + "\n" +
-                                   AFTER_VERDICT + "Esc\nwait 5\nEsc\n",
-                               {.linger = 30});
+  const AlgoRun run = run_algo(
+      OPEN_PART5 + set_one_with_two_errors() + c.key + "\n" + AFTER_VERDICT + "Esc\nwait 5\nEsc\n",
+      quick());
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(grades(run), (std::vector<std::pair<std::string, std::string>>{{"2", "4"}}));
   EXPECT_EQ(screen_ids(run), c.screens);
@@ -307,7 +359,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GradeKeyCase{"EnterJudgesTheEmptyChart", "Enter", {5, 3, 3, 5}, "W", 0},
                       GradeKeyCase{"DigitPlacesABlock", "\"1\"", {5, 3, 3, 5}, "", 1},
                       GradeKeyCase{"SpaceDoesNothing", "Space", {5, 3, 3, 5}, "", 0}),
-    [](const ::testing::TestParamInfo<GradeKeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GradeKeyCase>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST(FlowchartBuild, SecondRunGoesOnCounting) {
   // Set 1 with two errors, Esc from set 2, Enter on the same menu item, set
@@ -327,8 +381,9 @@ TEST(FlowchartBuild, WholeExerciseFollowsTheOrderOfOperations) {
   std::string script = OPEN_PART5;
   for (std::size_t s = 0; s < 3; ++s) {
     for (std::size_t e = 0; e < 5; ++e) {
-      if (s == 0 && e == 4) script += "Alt+G Enter\n" + AFTER_VERDICT + "\"150\" Enter\n" + AFTER_VERDICT +
-                                      typed(answer_of(s, e)) + "Enter\n" + AFTER_VERDICT;
+      if (s == 0 && e == 4)
+        script += "Alt+G Enter\n" + AFTER_VERDICT + "\"150\" Enter\n" + AFTER_VERDICT +
+                  typed(answer_of(s, e)) + "Enter\n" + AFTER_VERDICT;
       else
         script += solve_with_alt_g(answer_of(s, e));
     }
@@ -336,8 +391,8 @@ TEST(FlowchartBuild, WholeExerciseFollowsTheOrderOfOperations) {
   }
   const AlgoRun run = run_algo(script + "wait 5\nEsc\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(grades(run), (std::vector<std::pair<std::string, std::string>>{
-                             {"1", "4"}, {"1", "4"}, {"1", "4"}}));
+  EXPECT_EQ(grades(run),
+            (std::vector<std::pair<std::string, std::string>>{{"1", "4"}, {"1", "4"}, {"1", "4"}}));
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 3, 3, 3, 5}));
   std::string expected;
   for (int i = 0; i < 15; ++i) expected += i == 4 ? "RWR" : "RR";
@@ -346,18 +401,21 @@ TEST(FlowchartBuild, WholeExerciseFollowsTheOrderOfOperations) {
     EXPECT_NE(find_digits(run.trace, 118, 64, 0, answer), nullptr) << answer;
 }
 
+namespace {
 struct LeaveCase {
   const char* name;
   const char* keys;
   int exit_code;
   std::vector<long long> screens;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
 class FlowchartBuildLeave : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(FlowchartBuildLeave, WithoutAGrade) {
   const LeaveCase& c = GetParam();
-  const AlgoRun run = run_algo(OPEN_PART5 + c.keys + "\nwait 5\nEsc\n", {.linger = 30});
+  const AlgoRun run = run_algo(OPEN_PART5 + c.keys + "\nwait 5\nEsc\n", quick());
   EXPECT_EQ(run.exit_code, c.exit_code);
   EXPECT_EQ(screen_ids(run), c.screens);
   EXPECT_TRUE(grades(run).empty());
@@ -371,4 +429,4 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"F10InTheBlockPhaseEndsTheProgram", "\"12\" F10", 0, {5, 3}},
         LeaveCase{"F10InTheAnswerEndsTheProgram", "Alt+G Enter wait 120 \"2\" F10", 0, {5, 3}},
         LeaveCase{"AltXInTheAnswerEndsTheProgram", "Alt+G Enter wait 120 Alt+X", 0, {5, 3}}),
-    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });

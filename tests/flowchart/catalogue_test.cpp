@@ -92,11 +92,12 @@ TEST(FlowchartCatalogue, SixAnswersDifferFromTheChartReadBlockByBlock) {
       for (const fc::FlowExample& ex : set.examples) {
         const std::string text = fc::example_text(ex);
         const auto stepwise = evaluate_left_to_right(text);
-        if (!stepwise || std::to_string(*stepwise) != ex.answer.text()) differing[c].push_back(text);
+        if (!stepwise || std::to_string(*stepwise) != ex.answer.text())
+          differing[c].push_back(text);
       }
   EXPECT_EQ(differing[0], (std::vector<std::string>{"100-49*2"}));
-  EXPECT_EQ(differing[1], (std::vector<std::string>{"25+5*5", "100-21*3", "7+66/22", "9-33/11",
-                                                    "84-77/7"}));
+  EXPECT_EQ(differing[1],
+            (std::vector<std::string>{"25+5*5", "100-21*3", "7+66/22", "9-33/11", "84-77/7"}));
 }
 
 TEST(FlowchartCatalogue, TextsFitTheEditorFields) {

@@ -50,7 +50,8 @@ std::optional<Deal> last_deal(const AlgoRun& run, const fc::FlowExample& example
 std::string keys_for(const Deal& deal, std::initializer_list<int> kinds) {
   std::string chars;
   for (int kind : kinds)
-    chars += fc::KEY_LABELS[static_cast<std::size_t>(deal.slot_of_kind[static_cast<std::size_t>(kind)])];
+    chars +=
+        fc::KEY_LABELS[static_cast<std::size_t>(deal.slot_of_kind[static_cast<std::size_t>(kind)])];
   return typed(chars);
 }
 

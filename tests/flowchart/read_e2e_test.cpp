@@ -34,10 +34,17 @@ const char* image_of(int kind) {
   return kind == fc::BLOCK_OUTPUT ? "OUTPUT_BLOCK" : "PROCESS_BLOCK";
 }
 
+// Short linger: these runs end soon after their last key.
+testing_support::RunOptions quick() {
+  testing_support::RunOptions options;
+  options.linger = 30;
+  return options;
+}
+
 }  // namespace
 
 TEST(FlowchartRead, ChartPromptAndTypedExample) {
-  const AlgoRun run = run_algo(OPEN_PART6 + "shot chart\n\"7*8+3\" shot typed\n", {.linger = 30});
+  const AlgoRun run = run_algo(OPEN_PART6 + "shot chart\n\"7*8+3\" shot typed\n", quick());
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 4}));
   const Events& all = run.trace;
   for (int row = 0; row < 6; ++row) {
@@ -51,7 +58,9 @@ TEST(FlowchartRead, ChartPromptAndTypedExample) {
     EXPECT_EQ(text->num("color"), 15);
   }
   for (const TraceEvent& e : only(all, "image"))
-    if (e.str("name").ends_with("_BLOCK")) EXPECT_EQ(e.num("key"), 777);
+    if (e.str("name").ends_with("_BLOCK")) {
+      EXPECT_EQ(e.num("key"), 777);
+    }
 
   const TraceEvent* legend = find_text(all, 265, 16, "* - умножить");
   ASSERT_NE(legend, nullptr);
@@ -79,40 +88,49 @@ TEST(FlowchartRead, ChartPromptAndTypedExample) {
   EXPECT_EQ(shot.at(96, 164 + 18), 204);
 }
 
+namespace {
 struct EntryCase {
   const char* name;
   const char* keys;
   const char* verdicts;
 };
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
 class FlowchartReadExample : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(FlowchartReadExample, MustBeTheThreeLabelsJoined) {
   const EntryCase& c = GetParam();
-  const AlgoRun run = run_algo(OPEN_PART6 + c.keys + "\n", {.linger = 30});
+  const AlgoRun run = run_algo(OPEN_PART6 + c.keys + "\n", quick());
   EXPECT_EQ(verdicts(run.trace), c.verdicts);
   for (const TraceEvent& e : only(run.trace, "image")) {
-    if (e.str("name") == "WRONG_BANNER") EXPECT_EQ(e.num("x"), 193);
-    if (e.str("name") == "RIGHT_BANNER") EXPECT_EQ(e.num("x"), 203);
-    if (e.str("name").ends_with("_BANNER")) EXPECT_EQ(e.num("y"), 105);
+    if (e.str("name") == "WRONG_BANNER") {
+      EXPECT_EQ(e.num("x"), 193);
+    }
+    if (e.str("name") == "RIGHT_BANNER") {
+      EXPECT_EQ(e.num("x"), 203);
+    }
+    if (e.str("name").ends_with("_BANNER")) {
+      EXPECT_EQ(e.num("y"), 105);
+    }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlowchartReadExample,
-    ::testing::Values(
-        EntryCase{"Right", "\"7*8+34\" Enter", "R"},
-        EntryCase{"WithEqualsSign", "\"7*8+34=\" Enter", "W"},
-        EntryCase{"OperationsSwapped", "\"8*7+34\" Enter", "W"},
-        EntryCase{"OtherOrder", "\"34+7*8\" Enter", "W"},
-        EntryCase{"ArrowTakesTheText", "\"7*8+34\" Down", "R"},
-        EntryCase{"EmptyEnterReopens", "Enter Enter \"7*8+34\" Enter", "R"},
-        EntryCase{"EmptyArrowReopens", "Up Left \"7*8+34\" Enter", "R"},
-        EntryCase{"WrongThenRight", "\"7*8+35\" Enter wait 120 \"7*8+34\" Enter", "WR"}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(EntryCase{"Right", "\"7*8+34\" Enter", "R"},
+                      EntryCase{"WithEqualsSign", "\"7*8+34=\" Enter", "W"},
+                      EntryCase{"OperationsSwapped", "\"8*7+34\" Enter", "W"},
+                      EntryCase{"OtherOrder", "\"34+7*8\" Enter", "W"},
+                      EntryCase{"ArrowTakesTheText", "\"7*8+34\" Down", "R"},
+                      EntryCase{"EmptyEnterReopens", "Enter Enter \"7*8+34\" Enter", "R"},
+                      EntryCase{"EmptyArrowReopens", "Up Left \"7*8+34\" Enter", "R"},
+                      EntryCase{"WrongThenRight", "\"7*8+35\" Enter wait 120 \"7*8+34\" Enter",
+                                "WR"}),
+    [](const ::testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
 TEST(FlowchartRead, TypedExampleIsShownCentred) {
-  const AlgoRun run = run_algo(OPEN_PART6 + "\"7*8+34\" Enter\n", {.linger = 30});
+  const AlgoRun run = run_algo(OPEN_PART6 + "\"7*8+34\" Enter\n" + AFTER_VERDICT, quick());
   EXPECT_NE(find_digits(run.trace, 230, 72, 1, "7*8+34"), nullptr);
   EXPECT_NE(find_fill(after_key(run, 13, 1), 193, 105, 285, 121, 112), nullptr);
 }
@@ -122,42 +140,45 @@ class FlowchartReadAnswer : public ::testing::TestWithParam<EntryCase> {};
 TEST_P(FlowchartReadAnswer, IsComparedAsText) {
   const EntryCase& c = GetParam();
   const AlgoRun run = run_algo(
-      OPEN_PART6 + "\"7*8+34\" Enter\n" + AFTER_VERDICT + c.keys + "\nshot answered\n",
-      {.linger = 30});
+      OPEN_PART6 + "\"7*8+34\" Enter\n" + AFTER_VERDICT + c.keys + "\nshot answered\n", quick());
   EXPECT_EQ(verdicts(run.trace), std::string("R") + c.verdicts);
   EXPECT_NE(find_text(run.trace, 110, 17, "Реши этот пример"), nullptr);
   EXPECT_NE(find_text(run.trace, 110, 25, "и запиши ответ."), nullptr);
   EXPECT_NE(find_digits(run.trace, 250, 72, 2, "7*8+34="), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FlowchartReadAnswer,
-    ::testing::Values(EntryCase{"Right", "\"90\" Enter", "R"},
-                      EntryCase{"LeadingZero", "\"090\" Enter", "W"},
-                      EntryCase{"Wrong", "\"91\" Enter", "W"},
-                      EntryCase{"EmptyReopens", "Enter \"90\" Enter", "R"},
-                      EntryCase{"ArrowTakesTheText", "\"90\" Right", "R"}),
-    [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FlowchartReadAnswer,
+                         ::testing::Values(EntryCase{"Right", "\"90\" Enter", "R"},
+                                           EntryCase{"LeadingZero", "\"090\" Enter", "W"},
+                                           EntryCase{"Wrong", "\"91\" Enter", "W"},
+                                           EntryCase{"EmptyReopens", "Enter \"90\" Enter", "R"},
+                                           EntryCase{"ArrowTakesTheText", "\"90\" Right", "R"}),
+                         [](const ::testing::TestParamInfo<EntryCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(FlowchartRead, TypedAnswerStartsAfterTheEqualsSign) {
-  const AlgoRun run = run_algo(
-      OPEN_PART6 + "\"7*8+34\" Enter\n" + AFTER_VERDICT + "\"90\" Enter\n", {.linger = 30});
+  const AlgoRun run =
+      run_algo(OPEN_PART6 + "\"7*8+34\" Enter\n" + AFTER_VERDICT + "\"90\" Enter\n", quick());
   EXPECT_NE(find_digits(after_key(run, 13, 1), 251, 72, 0, "90"), nullptr);
 }
 
+namespace {
 struct GradeKeyCase {
   const char* name;
   const char* keys;  // the key that closes the grade of set 1, and what follows
   const char* verdicts_after;
 };
+void PrintTo(const GradeKeyCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
 class FlowchartReadGradeKey : public ::testing::TestWithParam<GradeKeyCase> {};
 
 TEST_P(FlowchartReadGradeKey, ReachesTheNextSetsEditor) {
   const GradeKeyCase& c = GetParam();
-  const AlgoRun run = run_algo(OPEN_PART6 + set_one_with_two_errors() + c.keys + "\n" +
-                                   AFTER_VERDICT + "Esc\nwait 5\nEsc\n",
-                               {.linger = 30});
+  const AlgoRun run = run_algo(
+      OPEN_PART6 + set_one_with_two_errors() + c.keys + "\n" + AFTER_VERDICT + "Esc\nwait 5\nEsc\n",
+      quick());
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(grades(run), (std::vector<std::pair<std::string, std::string>>{{"2", "4"}}));
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 4, 4, 5}));
@@ -175,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GradeKeyCase{"DigitIsTheFirstCharacter", "\"8\" \"1/9+90\" Enter", "R"},
                       GradeKeyCase{"EnterOnlyReopens", "Enter \"81/9+90\" Enter", "R"},
                       GradeKeyCase{"EscLeaves", "Esc", ""}),
-    [](const ::testing::TestParamInfo<GradeKeyCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GradeKeyCase>& param) {
+      return std::string(param.param.name);
+    });
 
 TEST(FlowchartRead, SecondRunGoesOnCounting) {
   std::string again = "\"7*8+34\" Enter\n" + AFTER_VERDICT + "\"102\" Enter\n" + AFTER_VERDICT +
@@ -204,25 +227,28 @@ TEST(FlowchartRead, WholeExerciseFollowsTheOrderOfOperations) {
   }
   const AlgoRun run = run_algo(script + "wait 5\nEsc\n");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(grades(run), (std::vector<std::pair<std::string, std::string>>{
-                             {"0", "5"}, {"0", "5"}, {"1", "4"}}));
+  EXPECT_EQ(grades(run),
+            (std::vector<std::pair<std::string, std::string>>{{"0", "5"}, {"0", "5"}, {"1", "4"}}));
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 4, 4, 4, 5}));
   std::string expected;
   for (int i = 0; i < 15; ++i) expected += i == 13 ? "RWR" : "RR";
   EXPECT_EQ(verdicts(run.trace), expected);
 }
 
+namespace {
 struct LeaveCase {
   const char* name;
   const char* keys;
   std::vector<long long> screens;
 };
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+}  // namespace
 
 class FlowchartReadLeave : public ::testing::TestWithParam<LeaveCase> {};
 
 TEST_P(FlowchartReadLeave, WithoutAGrade) {
   const LeaveCase& c = GetParam();
-  const AlgoRun run = run_algo(OPEN_PART6 + c.keys + "\nwait 5\nEsc\n", {.linger = 30});
+  const AlgoRun run = run_algo(OPEN_PART6 + c.keys + "\nwait 5\nEsc\n", quick());
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(screen_ids(run), c.screens);
   EXPECT_TRUE(grades(run).empty());
@@ -231,9 +257,8 @@ TEST_P(FlowchartReadLeave, WithoutAGrade) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlowchartReadLeave,
-    ::testing::Values(
-        LeaveCase{"EscInTheExample", "\"7*8\" Esc", {5, 4, 5}},
-        LeaveCase{"EscInTheAnswer", "\"7*8+34\" Enter wait 120 \"9\" Esc", {5, 4, 5}},
-        LeaveCase{"F10EndsTheProgram", "\"7*8\" F10", {5, 4}},
-        LeaveCase{"AltXEndsTheProgram", "\"7*8+34\" Enter wait 120 Alt+X", {5, 4}}),
-    [](const ::testing::TestParamInfo<LeaveCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(LeaveCase{"EscInTheExample", "\"7*8\" Esc", {5, 4, 5}},
+                      LeaveCase{"EscInTheAnswer", "\"7*8+34\" Enter wait 120 \"9\" Esc", {5, 4, 5}},
+                      LeaveCase{"F10EndsTheProgram", "\"7*8\" F10", {5, 4}},
+                      LeaveCase{"AltXEndsTheProgram", "\"7*8+34\" Enter wait 120 Alt+X", {5, 4}}),
+    [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });

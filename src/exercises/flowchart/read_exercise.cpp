@@ -87,22 +87,20 @@ std::uint8_t FlowchartReadExercise::ask_until_right(const Entry& entry) {
   for (;;) {
     clear_entry_panel();
     if (!entry.prefix.empty())
-      services::draw_digit_string(static_cast<std::int16_t>(entry.text_x - 1), 72, 2,
-                                  entry.prefix);
+      services::draw_digit_string(static_cast<std::int16_t>(entry.text_x - 1), 72, 2, entry.prefix);
     std::string text;
     gfx::set_color(LABEL_COLOR);
     // An empty entry is not judged: the field simply opens again.
     while (text.empty()) {
       std::uint8_t exit_key = 0;
-      services::edit_line(services::LineVariant::GLYPH_LINE, entry.field_x, 60, entry.max_len,
-                          text, exit_key, *this);
+      services::edit_line(services::LineVariant::GLYPH_LINE, entry.field_x, 60, entry.max_len, text,
+                          exit_key, *this);
       if (exit_key == services::EXIT_ESC) return SET_LEFT;
     }
 
     clear_entry_panel();
     if (!entry.prefix.empty())
-      services::draw_digit_string(static_cast<std::int16_t>(entry.text_x - 1), 72, 2,
-                                  entry.prefix);
+      services::draw_digit_string(static_cast<std::int16_t>(entry.text_x - 1), 72, 2, entry.prefix);
     services::draw_digit_string(entry.text_x, 72, entry.text_align, text);
     const bool right = text == entry.expected;
     show_verdict(right, VERDICT_X, VERDICT_Y, error_count);
