@@ -85,4 +85,34 @@ inline std::vector<std::string> grade_digits(const AlgoRun& run) {
   return out;
 }
 
+// A shot of the run: one palette index per pixel.
+struct Shot {
+  std::vector<unsigned char> pixels, palette;
+  int at(int x, int y) const { return pixels.at(static_cast<std::size_t>(y * 320 + x)); }
+};
+
+inline Shot load_shot(const AlgoRun& run, const std::string& name) {
+  Shot shot;
+  EXPECT_TRUE(testing_support::read_shot(run.shots / (name + ".png"), shot.pixels, shot.palette))
+      << name;
+  if (shot.pixels.size() != 64000) shot.pixels.assign(64000, 0);
+  return shot;
+}
+
+// Share of pixels that differ between two w x h rectangles of the shot.
+inline double difference(const Shot& s, int x1, int y1, int x2, int y2, int w, int h) {
+  int differ = 0;
+  for (int dy = 0; dy < h; ++dy)
+    for (int dx = 0; dx < w; ++dx) differ += s.at(x1 + dx, y1 + dy) != s.at(x2 + dx, y2 + dy);
+  return static_cast<double>(differ) / (w * h);
+}
+
+// Pixels of the colour key left on screen inside a rectangle.
+inline int key_pixels(const Shot& s, int x, int y, int w, int h) {
+  int n = 0;
+  for (int dy = 0; dy < h; ++dy)
+    for (int dx = 0; dx < w; ++dx) n += s.at(x + dx, y + dy) == 23;
+  return n;
+}
+
 }  // namespace matching_e2e

@@ -76,6 +76,17 @@ TEST_F(MatchingReversePlay, DrawsTheSeriesChoices) {
   EXPECT_EQ(texts.back().str("text"), "1");
 }
 
+TEST_F(MatchingReversePlay, FirstQuestionOnScreen) {
+  const Shot shot = load_shot(*run_, "part4_first");
+  EXPECT_EQ(key_pixels(shot, 48, 70, 90, 13), 0);
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(shot.at(69 + 23 * k, 76), 15) << "link " << k;
+    EXPECT_EQ(shot.at(70 + 23 * k, 76), 15) << "link " << k;
+  }
+  for (int b = 0; b < 10; ++b) EXPECT_EQ(key_pixels(shot, 205, 17 + 17 * b, 102, 13), 0) << b;
+  EXPECT_GT(difference(shot, 205, 17, 205, 34, 102, 13), 0.6);
+}
+
 // The prompt is the algorithm in four linked operation boxes, white text.
 TEST_F(MatchingReversePlay, AsksTheTenAlgorithmsInOrder) {
   std::vector<std::string> shown;

@@ -84,8 +84,8 @@ TEST_F(MatchingSeriesPlay, DrawsTheChoicesAndTheFirstSeries) {
     ASSERT_NE(label, nullptr) << "choice " << int(b);
     EXPECT_EQ(label->num("color"), 1);
   }
-  for (auto image : only(start, "image"))
-    if (image.str("name").rfind("OP_BOX", 0) == 0) EXPECT_EQ(image.num("key"), 23);
+  for (const TraceEvent& image : only(start, "image"))
+    EXPECT_EQ(image.num("key"), 23) << image.str("name");
   EXPECT_EQ(count_image(start, "SERIES_BOX_NORMAL", 43, 70), 1);
 
   // The highlight of choice 1 comes last: selected boxes, black operations, label in 10.
@@ -100,6 +100,23 @@ TEST_F(MatchingSeriesPlay, DrawsTheChoicesAndTheFirstSeries) {
     EXPECT_EQ(op.str("text"), SERIES_ALGORITHM_PAIRS[0].algorithm[k].text());
     EXPECT_EQ(op.num("color"), 0);
   }
+}
+
+// On screen: the boxes leave no key colour, the white links join them, and
+// the highlighted choice differs from a normal one in most of its pixels.
+TEST_F(MatchingSeriesPlay, FirstQuestionOnScreen) {
+  const Shot shot = load_shot(*run_, "part3_first");
+  EXPECT_EQ(key_pixels(shot, 43, 70, 102, 13), 0);
+  for (int b = 0; b < 10; ++b) {
+    const int y = 17 + 17 * b;
+    EXPECT_EQ(key_pixels(shot, 215, y, 90, 13), 0) << "choice " << b;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(shot.at(236 + 23 * k, y + 6), 15) << "choice " << b << " link " << k;
+      EXPECT_EQ(shot.at(237 + 23 * k, y + 6), 15) << "choice " << b << " link " << k;
+    }
+  }
+  EXPECT_GT(difference(shot, 215, 17, 215, 34, 21, 13), 0.6);
+  EXPECT_LT(difference(shot, 215, 34, 215, 51, 21, 13), 0.3);  // two normal boxes
 }
 
 // Each question shows its series, numbers alternating colours 14 and 15.
@@ -227,7 +244,7 @@ TEST(MatchingSeriesE2E, ArrowsWrapAroundAndOtherKeysDoNothing) {
   EXPECT_EQ(count_image(down, "OP_BOX_NORMAL", 215, 170), 1);
   EXPECT_EQ(count_image(down, "OP_BOX_SELECTED", 215, 17), 1);
   EXPECT_EQ(only(down, "image").size(), 8u);
-  for (int code : {'x', 75, 60, ' ', 9}) {
+  for (int code : {int{'x'}, 75, 60, int{' '}, 9}) {
     const int i = key_segment(segments, code);
     ASSERT_GT(i, 0) << code;
     EXPECT_EQ(segments[i].size(), 1u) << "key " << code << " drew something";
