@@ -1,5 +1,7 @@
 #include "shell/menu_actions.h"
 
+#include "exercises/flowchart/build_exercise.h"
+#include "exercises/flowchart/read_exercise.h"
 #include "exercises/matching/reverse_match_exercise.h"
 #include "exercises/series/series_completion.h"
 
@@ -21,8 +23,10 @@ void run_exercise(int item) {
       { static exercises::matching::ReverseMatchExercise exercise; exercise.construct(); exercise.run(); }
       break;
     case 4:  // Часть 5
+      { static exercises::flowchart::FlowchartBuildExercise exercise; exercise.construct(); exercise.run(); }
       break;
     case 5:  // Часть 6
+      { static exercises::flowchart::FlowchartReadExercise exercise; exercise.construct(); exercise.run(); }
       break;
     default:
       break;
