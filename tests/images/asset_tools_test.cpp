@@ -80,6 +80,26 @@ TEST(Imagec, ReportsBadSourcesWithFileAndLine) {
   }
 }
 
+TEST(Imagec, GivesOneErrorForABadImageNotOnePerRow) {
+  // Two images that are wrong in their header, each followed by its rows.
+  const fs::path source = scratch("header.img"), output = scratch("out.cpp");
+  std::string rows = "rows\n";
+  for (int y = 0; y < 13; ++y) rows += "###\n";
+  write(source, "colour # 23\nimage OP_BOX_NORMAL\nsize 3 13\n" + rows +
+                    "end\nimage OP_BOXES\nsize 3 13\n" + rows + "end\n");
+  const ToolRun r = run(IMAGEC_BINARY, {"-o", output.string(), source.string()}, output);
+  EXPECT_NE(r.exit_code, 0);
+  const std::string prefix = source.string() + ":";
+  std::size_t count = 0;
+  for (auto at = r.errors.find(prefix); at != std::string::npos; at = r.errors.find(prefix, at + 1))
+    ++count;
+  EXPECT_EQ(count, 2u) << r.errors;
+  EXPECT_NE(r.errors.find(prefix + "3: error: OP_BOX_NORMAL must be 21 x 13, not 3 x 13"),
+            std::string::npos);
+  EXPECT_NE(r.errors.find(prefix + "19: error: 'OP_BOXES' is not a declared image"),
+            std::string::npos);
+}
+
 TEST(Imagec, NamesEveryDeclaredImageThatNoSourceDefines) {
   const fs::path source = scratch("one.img"), output = scratch("out.cpp");
   std::string text = "colour . 111\nimage KEY_CAP\nsize 17 15\nrows\n";

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/palette.h"
@@ -172,6 +173,59 @@ void draw_image(RgbCanvas& canvas, int x0, int y0, const Image& image, int scale
   }
 }
 
+// Indexed scratch screens for the scenes of the sheet: images placed the way the
+// program places them.
+struct Scene {
+  int width, height;
+  std::vector<int> pixels;
+  Scene(int w, int h, int colour) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), colour) {}
+  void blit(int x, int y, const Image& image, int key) {
+    for (int r = 0; r < image.height; ++r)
+      for (int c = 0; c < image.width; ++c) {
+        const int v = image.pixels[static_cast<std::size_t>(r * image.width + c)];
+        if (v == key || x + c < 0 || y + r < 0 || x + c >= width || y + r >= height) continue;
+        pixels[static_cast<std::size_t>((y + r) * width + x + c)] = v;
+      }
+  }
+};
+
+const Image* find_image(const std::vector<const Image*>& images, std::string_view name) {
+  for (const Image* image : images)
+    if (image->declared->name == name) return image;
+  return nullptr;
+}
+
+// The layout of the digit strings: glyphs one pixel apart, bottoms on row y.
+void digit_string(Scene& scene, const std::vector<const Image*>& images, int x, int y,
+                  std::string_view text) {
+  for (char c : text) {
+    const Image* glyph = find_image(images, "DIGIT_GLYPHS[" + std::string(1, c) + "]");
+    if (glyph == nullptr) continue;
+    scene.blit(x, y - (glyph->height - 1), *glyph, 1);
+    x += glyph->width + 1;
+  }
+}
+
+std::vector<Scene> build_scenes(const std::vector<const Image*>& images) {
+  std::vector<Scene> scenes;
+  for (int background : {158, 112, 120, 15, 204}) {
+    Scene s(150, 36, background);
+    digit_string(s, images, 4, 15, "0123456789");
+    digit_string(s, images, 4, 31, "7*8+34=90 2/1-5");
+    scenes.push_back(s);
+  }
+  if (const Image* panel = find_image(images, "GRADE_PANEL")) {
+    for (auto [background, errors, grade] : {std::tuple{126, "12", "1"}, {136, "0", "5"}}) {
+      Scene s(146, 86, background);
+      s.blit(7, 7, *panel, 15);
+      digit_string(s, images, 7 + 90, 7 + 29, errors);
+      digit_string(s, images, 7 + 90, 7 + 49, grade);
+      scenes.push_back(s);
+    }
+  }
+  return scenes;
+}
+
 bool write_preview(const std::string& path, const std::vector<const Image*>& images, int scale) {
   constexpr int MAX_WIDTH = 1800, GAP = 24, CAPTION = 2;
   struct Placed {
@@ -200,7 +254,35 @@ bool write_preview(const std::string& path, const std::vector<const Image*>& ima
     row_height = std::max(row_height, h);
     sheet_width = std::max(sheet_width, x);
   }
+  // The scenes, at half the scale, in one more row.
+  const auto scenes = build_scenes(images);
+  const int scene_scale = std::max(1, scale / 2);
+  y += row_height + GAP;
+  x = GAP;
+  row_height = 0;
+  std::vector<std::pair<int, int>> scene_at;
+  for (const auto& scene : scenes) {
+    const int w = scene.width * scene_scale, h = scene.height * scene_scale;
+    if (x + w > MAX_WIDTH && x > GAP) {
+      x = GAP;
+      y += row_height + GAP;
+      row_height = 0;
+    }
+    scene_at.emplace_back(x, y);
+    x += w + GAP;
+    row_height = std::max(row_height, h);
+    sheet_width = std::max(sheet_width, x);
+  }
   RgbCanvas canvas(sheet_width, y + row_height + GAP, 58, 62, 70);
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    const auto& scene = scenes[i];
+    for (int r = 0; r < scene.height; ++r)
+      for (int c = 0; c < scene.width; ++c) {
+        const Rgb rgb = palette_rgb(scene.pixels[static_cast<std::size_t>(r * scene.width + c)]);
+        canvas.fill(scene_at[i].first + c * scene_scale, scene_at[i].second + r * scene_scale,
+                    scene_scale, scene_scale, rgb.r, rgb.g, rgb.b);
+      }
+  }
   for (const auto& p : placed) {
     const auto& d = *p.image->declared;
     draw_caption(canvas, p.x, p.y,

@@ -1,5 +1,5 @@
-// A minimal PNG writer for the preview sheets: 8-bit RGB, stored (uncompressed)
-// deflate blocks, so it needs nothing beyond the standard library.
+// A minimal PNG writer for the preview sheets: 8-bit RGB, deflated with the fixed
+// codes, so it needs nothing beyond the standard library.
 #pragma once
 
 #include <cstdint>

@@ -88,7 +88,7 @@ class Reader {
       image_ = Image{};
       open_ = true;
       if (d == nullptr) {
-        skipping_ = true;  // its size and rows are read but not checked
+        skipping_ = true;
         return fail(number, "'" + w[1] + "' is not a declared image");
       }
       skipping_ = false;
@@ -102,10 +102,15 @@ class Reader {
       in_rows_ = true;
     } else if (word == "size") {
       if (!open_) return fail(number, "size outside an image");
-      if (w.size() != 3) return fail(number, "expected: size W H");
-      auto width = parse_int(w[1]), height = parse_int(w[2]);
-      if (!width || !height) return fail(number, "expected: size W H");
+      // After a bad size the rows are read but not checked: one error, not many.
+      std::optional<int> width, height;
+      if (w.size() == 3) width = parse_int(w[1]), height = parse_int(w[2]);
+      if (!width || !height) {
+        skipping_ = true;
+        return fail(number, "expected: size W H");
+      }
       if (*width != image_.declared->width || *height != image_.declared->height) {
+        skipping_ = true;
         return fail(number, std::string(image_.declared->name) + " must be " +
                                 std::to_string(image_.declared->width) + " x " +
                                 std::to_string(image_.declared->height) + ", not " +
@@ -115,8 +120,11 @@ class Reader {
       image_.height = *height;
     } else if (word == "rows") {
       if (!open_) return fail(number, "rows outside an image");
-      if (image_.width == 0) return fail(number, "rows before size");
       in_rows_ = true;
+      if (image_.width == 0) {
+        skipping_ = true;
+        return fail(number, "rows before size");
+      }
       row_count_ = 0;
       bad_rows_ = false;
     } else if (word == "end") {
