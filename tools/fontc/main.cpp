@@ -41,7 +41,11 @@ bool load(const std::string& path, fontc::GlyphSource& source) {
     return false;
   }
   const auto problems = fontc::validate(source);
-  for (const auto& p : problems) std::cerr << path << ":" << p.line << ": error: " << p.message << "\n";
+  for (const auto& p : problems) {
+    std::cerr << path;
+    if (p.line > 0) std::cerr << ":" << p.line;
+    std::cerr << ": error: " << p.message << "\n";
+  }
   return problems.empty();
 }
 
