@@ -21,7 +21,11 @@ namespace {
 
 constexpr int LOGICAL_WIDTH = 320, LOGICAL_HEIGHT = 240;  // 200 rows shown as 240: 4:3
 constexpr int MAX_PRESCALE = 8;
-constexpr Uint64 MAX_IDLE_MS = 10;
+// A key poll that finds nothing sleeps at most this long (a key or a window
+// event wakes it at once).
+constexpr Uint64 MAX_IDLE_MS = 50;
+// Outside events are fetched at most this often by polls that do not wait.
+constexpr Uint64 PUMP_EVERY_MS = 2;
 constexpr const char* TITLE = "Алгоритмы";
 
 std::uint64_t local_microseconds_since_midnight() {
@@ -79,18 +83,30 @@ class WindowBackend final : public Backend {
   }
 
   void pump() override {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= next_pump_ms_) {
+      SDL_PumpEvents();
+      take_events();
+    }
     present_if_due();
   }
 
+  // In a loop that also reads the timer (a pause that watches for a key, a
+  // blinking cursor) the tick readings do the sleeping: a key poll that slept
+  // as well would stretch each step of the loop beyond its tick.
   void idle(std::optional<std::uint64_t> wake_at) override {
+    if (timer_read_) {
+      timer_read_ = false;
+      pump();
+      return;
+    }
     wait_until(SDL_GetTicks64() + MAX_IDLE_MS, wake_at);
   }
 
   // Sleeps only when the program reads the same tick twice after the first
   // reading of it, so that wait_timer's starting reading costs no tick.
   std::uint32_t read_ticks(std::optional<std::uint64_t> wake_at) override {
+    timer_read_ = true;
     std::uint64_t us = local_microseconds_since_midnight();
     std::uint32_t ticks = ticks_at_microseconds(us);
     if (ticks == last_ticks_ && ++repeats_ >= 2) {
@@ -117,10 +133,13 @@ class WindowBackend final : public Backend {
 
  private:
   void handle(const SDL_Event& e);
+  // Handles the events already fetched from the system.
+  void take_events();
   // Waits for events until deadline (SDL ms) or the script's next step,
   // presenting on time meanwhile; returns early once a key has arrived.
   void wait_until(Uint64 deadline, std::optional<std::uint64_t> wake_at);
-  void present_if_due();
+  // Looks for changes once a frame and shows them; false when not due yet.
+  bool present_if_due();
   void present();
   bool make_prescaled_texture();
   void toggle_fullscreen();
@@ -139,8 +158,10 @@ class WindowBackend final : public Backend {
   Uint64 frame_ms_ = 16;
   Uint64 next_check_ms_ = 0;
 
+  Uint64 next_pump_ms_ = 0;
   std::uint32_t last_ticks_ = TICKS_PER_DAY;
   int repeats_ = 0;
+  bool timer_read_ = false;
   std::string message_;
 };
 
@@ -246,41 +267,52 @@ void WindowBackend::handle(const SDL_Event& e) {
   }
 }
 
+void WindowBackend::take_events() {
+  next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
+}
+
 void WindowBackend::wait_until(Uint64 deadline, std::optional<std::uint64_t> wake_at) {
   if (wake_at) deadline = std::min(deadline, ms_of_subticks(*wake_at));
   const std::size_t keys_before = machine().keys.size();
+  // The program cannot draw while we wait here, so one look at the screen
+  // (when it is due) is enough, unless the window asks to be drawn again.
+  bool looked = false;
   for (;;) {
-    const Uint64 now = SDL_GetTicks64();
-    present_if_due();
+    Uint64 now = SDL_GetTicks64();
+    if (!looked || force_present_) {
+      looked = present_if_due();
+      now = SDL_GetTicks64();
+    }
     if (now >= deadline) return;
-    const Uint64 until = std::min(deadline, std::max(next_check_ms_, now + 1));
+    const Uint64 until = looked ? deadline : std::min(deadline, std::max(next_check_ms_, now + 1));
     SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, static_cast<int>(until - now))) {
+    const bool got = SDL_WaitEventTimeout(&e, static_cast<int>(until - now));
+    next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;  // the wait has just fetched them
+    if (got) {
       handle(e);
-      while (SDL_PollEvent(&e)) handle(e);
+      take_events();
       if (machine().keys.size() != keys_before || machine().keys.full()) return;
     }
   }
 }
 
-void WindowBackend::present_if_due() {
+bool WindowBackend::present_if_due() {
   const Uint64 now = SDL_GetTicks64();
-  if (now < next_check_ms_) return;
+  if (now < next_check_ms_) return false;
+  next_check_ms_ = now + frame_ms_;
   const Machine& m = machine();
   const bool changed = force_present_ || !shown_valid_ || text_shown_ != m.text_shown ||
                        (!m.text_shown && (std::memcmp(shown_.pixels.data(), m.screen.pixels.data(),
                                                       SCREEN_BYTES) != 0 ||
                                           shown_.dac != m.screen.dac));
-  if (!changed) {
-    next_check_ms_ = now + frame_ms_;
-    return;
-  }
-  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
-    next_check_ms_ = now + frame_ms_;
-    return;  // shown once the window is back
-  }
-  present();
-  next_check_ms_ = now + frame_ms_;
+  if (!changed) return true;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
+    force_present_ = false;  // drawn when the window is back: restoring it sends an event
+  else
+    present();
+  return true;
 }
 
 bool WindowBackend::make_prescaled_texture() {

@@ -297,17 +297,17 @@ const std::string& TraceEvent::str(const std::string& key) const {
 }
 
 std::vector<TraceEvent> AlgoRun::events(std::string_view ev) const {
-  std::vector<TraceEvent> out;
+  std::vector<TraceEvent> found;
   for (const TraceEvent& e : trace)
-    if (e.ev == ev) out.push_back(e);
-  return out;
+    if (e.ev == ev) found.push_back(e);
+  return found;
 }
 
 std::vector<std::string> AlgoRun::texts() const {
-  std::vector<std::string> out;
+  std::vector<std::string> found;
   for (const TraceEvent& e : trace)
-    if (e.ev == "text") out.push_back(e.str("text"));
-  return out;
+    if (e.ev == "text") found.push_back(e.str("text"));
+  return found;
 }
 
 bool AlgoRun::drew_text(std::string_view utf8) const {
@@ -317,10 +317,10 @@ bool AlgoRun::drew_text(std::string_view utf8) const {
 }
 
 std::vector<std::string> AlgoRun::images() const {
-  std::vector<std::string> out;
+  std::vector<std::string> found;
   for (const TraceEvent& e : trace)
-    if (e.ev == "image") out.push_back(e.str("name"));
-  return out;
+    if (e.ev == "image") found.push_back(e.str("name"));
+  return found;
 }
 
 int AlgoRun::count_image(std::string_view name) const {

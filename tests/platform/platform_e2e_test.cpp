@@ -1,0 +1,109 @@
+// The headless contract seen from outside: exit codes, the trace's order,
+// shots read back, and replays that come out the same.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "support/run_algo.h"
+
+namespace {
+
+using testing_support::AlgoRun;
+using testing_support::read_shot;
+using testing_support::run_algo;
+using testing_support::RunOptions;
+
+RunOptions lingering(int ticks) {
+  RunOptions o;
+  o.linger = ticks;
+  return o;
+}
+
+RunOptions at_clock(const char* clock) {
+  RunOptions o;
+  o.clock = clock;
+  return o;
+}
+
+RunOptions without_pictures() {
+  RunOptions o;
+  o.res_file = "-";
+  return o;
+}
+
+TEST(HeadlessRun, AScriptThatRunsOutEndsWith124AfterTheLinger) {
+  const auto start = std::chrono::steady_clock::now();
+  const AlgoRun run = run_algo("shot menu Down wait 2 shot second\n", lingering(50));
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(run.exit_code, 124) << run.err;
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().ev, "exit");
+  EXPECT_EQ(run.trace.back().num("code"), 124);
+  std::vector<std::string> shots;
+  for (const auto& e : run.events("shot")) shots.push_back(e.str("name"));
+  EXPECT_EQ(shots, (std::vector<std::string>{"menu", "second", "final"}));
+  // The Down came after the first shot and before the second.
+  std::size_t menu_at = 0, key_at = 0, second_at = 0;
+  for (std::size_t i = 0; i < run.trace.size(); ++i) {
+    const auto& e = run.trace[i];
+    if (e.ev == "shot" && e.str("name") == "menu") menu_at = i;
+    if (e.ev == "shot" && e.str("name") == "second") second_at = i;
+    if (e.ev == "key" && e.num("code") == 80) key_at = i;
+  }
+  EXPECT_LT(menu_at, key_at);
+  EXPECT_LT(key_at, second_at);
+  EXPECT_LT(seconds, 20.0) << "a scripted run plays on the virtual clock";
+}
+
+TEST(HeadlessRun, ShotsHoldTheScreenBytesAndTheDacScaledToEightBits) {
+  const AlgoRun run = run_algo("shot menu Esc\n");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  std::vector<unsigned char> menu, palette, final_pixels, final_palette;
+  ASSERT_TRUE(read_shot(run.shots / "menu.png", menu, palette));
+  ASSERT_TRUE(read_shot(run.shots / "final.png", final_pixels, final_palette));
+  ASSERT_EQ(menu.size(), 64000u);
+  ASSERT_EQ(palette.size(), 768u);
+  // Colour 15 is white (63 -> 255), colour 1 blue (42 -> 170); register 255
+  // is never loaded and keeps the black it had.
+  EXPECT_EQ(std::vector<unsigned char>(palette.begin() + 45, palette.begin() + 48),
+            (std::vector<unsigned char>{255, 255, 255}));
+  EXPECT_EQ(std::vector<unsigned char>(palette.begin() + 3, palette.begin() + 6),
+            (std::vector<unsigned char>{0, 0, 170}));
+  EXPECT_EQ(std::vector<unsigned char>(palette.begin() + 765, palette.end()),
+            (std::vector<unsigned char>{0, 0, 0}));
+  EXPECT_EQ(final_pixels, menu) << "Esc leaves the menu without drawing";
+  EXPECT_EQ(final_palette, palette);
+}
+
+TEST(HeadlessRun, ABadScriptIsRefusedNamingItsLine) {
+  const AlgoRun run = run_algo("Down\n  Entr\n");
+  EXPECT_EQ(run.exit_code, 64);
+  EXPECT_NE(run.err.find("keys.txt:2: unknown key name \"Entr\""), std::string::npos) << run.err;
+  EXPECT_TRUE(run.trace.empty());
+}
+
+TEST(HeadlessRun, AMissingPictureFileIsReportedOnStandardOutput) {
+  const AlgoRun run = run_algo("Esc\n", without_pictures());
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_EQ(run.out, "Не найден файл algo.res\n");
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.back().ev, "exit");
+}
+
+// The shuffle is seeded from the time of day, which follows the virtual clock.
+TEST(HeadlessRun, TheSameScriptAndClockReplayTheSameDeal) {
+  const std::string script = "Enter wait 5 shot deal Esc wait 5 Esc\n";
+  const AlgoRun a = run_algo(script, at_clock("09:15:00"));
+  const AlgoRun b = run_algo(script, at_clock("09:15:00"));
+  const AlgoRun c = run_algo(script, at_clock("09:15:07"));
+  ASSERT_EQ(a.exit_code, 0) << a.err;
+  EXPECT_EQ(a.texts(), b.texts());
+  EXPECT_NE(a.texts(), c.texts());
+  std::vector<unsigned char> pa, pb, palette;
+  ASSERT_TRUE(read_shot(a.shots / "deal.png", pa, palette));
+  ASSERT_TRUE(read_shot(b.shots / "deal.png", pb, palette));
+  EXPECT_EQ(pa, pb);
+}
+
+}  // namespace
