@@ -132,6 +132,20 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
   }
 }
 
+TEST(FlowchartBuild, TheDealFollowsTheClock) {
+  std::vector<std::array<int, 6>> deals;
+  for (const char* clock : {"12:00:00", "12:00:00", "08:15:30", "09:41:07", "15:02:59"}) {
+    testing_support::RunOptions options = quick();
+    options.clock = clock;
+    const auto deal = last_deal(run_algo(OPEN_PART5, options), example_of(0, 0));
+    ASSERT_TRUE(deal.has_value()) << clock;
+    deals.push_back(deal->slot_of_kind);
+  }
+  EXPECT_EQ(deals[0], deals[1]) << "the same time of day deals the same";
+  std::sort(deals.begin(), deals.end());
+  EXPECT_GE(std::unique(deals.begin(), deals.end()) - deals.begin(), 3);
+}
+
 TEST(FlowchartBuild, RightChartThenRightAnswerMovesToTheNextExample) {
   const Deal& deal = first_deal();
   const AlgoRun run = run_algo(OPEN_PART5 + keys_for(deal, {0, 1, 2}) + "shot half\n" +
