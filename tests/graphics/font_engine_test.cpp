@@ -121,8 +121,8 @@ TEST_F(FontEngine, DrawingLeavesThePenAfterTheLastGlyph) {
 }
 
 TEST_F(FontEngine, NothingIsDrawnWithoutAValidFontOrText) {
-  for (std::int16_t font : {0, 2, -1}) {
-    gfx::set_text_style(font, 0, 4);
+  for (int font : {0, 2, -1}) {
+    gfx::set_text_style(static_cast<std::int16_t>(font), 0, 4);
     gfx::draw_text_at(50, 50, "AB");
     EXPECT_EQ(gfx::text_width("AB"), 0);
   }

@@ -47,11 +47,11 @@ TEST_F(Images, OpaqueBlitsCoverExactlyTheirRectangleCutAtTheEdges) {
 }
 
 TEST_F(Images, KeysOfTwoHundredFiftySixAndMoreDrawEveryPixelEvenColourZero) {
-  for (std::uint16_t key : {256, 711, 777}) {
+  for (int key : {256, 711, 777}) {
     start();
     gfx::set_color(3);
     gfx::fill_rect(0, 0, 9, 9);
-    gfx::blit_image(2, 2, make_image(3, 3, 0), key);
+    gfx::blit_image(2, 2, make_image(3, 3, 0), static_cast<std::uint16_t>(key));
     for (int y = 2; y <= 4; ++y)
       for (int x = 2; x <= 4; ++x) EXPECT_EQ(pixel(x, y), 0) << key;
     EXPECT_EQ(pixel(5, 5), 3);
