@@ -109,6 +109,12 @@ TEST_F(Pictures, PaintedAreasAreFramedNotLostInTheirSurroundings) {
   }
 }
 
+TEST_F(Pictures, TheReadingChartStandsOnTheColourOfTheBlockCorners) {
+  // The blocks there are drawn opaque with corners of colour 204.
+  for (int y = 49; y <= 182; ++y)
+    for (int x = 47; x <= 104; ++x) ASSERT_EQ(pixel(4, x, y), 204) << x << "," << y;
+}
+
 // Places where the program writes text (or thin lines) straight onto the
 // picture, with the colour it writes in.
 struct TextArea {
@@ -125,7 +131,6 @@ const TextArea TEXTS[] = {
     {"ordering: prompt", 2, {40, 13, 280, 27}, 1},
     {"flow build: legend", 3, {213, 13, 305, 30}, 5},
     {"flow read: legend", 4, {232, 11, 298, 31}, 15},
-    {"flow read: arrows between blocks", 4, {72, 66, 80, 164}, 193},
 };
 
 TEST_F(Pictures, TextAreasContrastWithTheirTextColour) {
