@@ -3,6 +3,7 @@
 #include "exercises/flowchart/build_exercise.h"
 #include "exercises/flowchart/read_exercise.h"
 #include "exercises/matching/reverse_match_exercise.h"
+#include "exercises/ordering/ordering_exercise.h"
 #include "exercises/series/series_completion.h"
 
 // Each exercise lives in one static instance for the whole run; construct()
@@ -12,6 +13,7 @@ namespace shell {
 void run_exercise(int item) {
   switch (item) {
     case 0:  // Часть 1
+      { static exercises::ordering::OrderingExercise exercise; exercise.construct(); exercise.run(); }
       break;
     case 1:  // Часть 2
       { static exercises::series::SeriesCompletionExercise exercise; exercise.construct(); exercise.run(); }
