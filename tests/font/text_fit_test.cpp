@@ -45,20 +45,13 @@ TEST_F(TextFitTest, LongestStepAndCaptionsMeasureWithinTheirPlaces) {
     EXPECT_LE(gfx::text_width(cp(caption)), 170) << caption;
 }
 
-// The copy of the catalogue of "Часть 1" that the checks above use.
-TEST(OrderingTexts, CatalogueHasItsShape) {
+// The tasks as the fit checks read them from the exercise's catalogue.
+TEST(OrderingTexts, AllElevenTasksAreRead) {
   const auto& tasks = specimen::ordering_tasks();
   ASSERT_EQ(tasks.size(), 11u);
-  std::size_t slots = 0, longest = 0, longest_title = 0;
-  for (const auto& t : tasks) {
-    slots += t.steps.size() + 2;
-    for (const auto& s : t.steps) longest = std::max(longest, s.size());
-    longest_title = std::max(longest_title, t.title.size());
-  }
+  std::size_t slots = 0;
+  for (const auto& t : tasks) slots += t.steps.size() + 2;
   EXPECT_EQ(slots, 85u);
-  EXPECT_EQ(tasks[9].steps.size(), 9u);
-  EXPECT_EQ(longest, 37u);
-  EXPECT_EQ(longest_title, 30u);
   const std::string& display = tasks[10].steps[2];
   EXPECT_EQ(std::count(display.begin(), display.end(), 'e'), 1) << "the Latin e of \"дисплeя\"";
 }

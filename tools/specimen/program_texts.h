@@ -40,7 +40,7 @@ struct ScreenTexts {
   std::vector<PlacedText> texts;
 };
 
-// The tasks of "Часть 1" as the program holds them: steps in order, then title.
+// The tasks of "Часть 1", read from the exercise's catalogue.
 struct OrderingTask {
   std::string title;
   std::vector<std::string> steps;
