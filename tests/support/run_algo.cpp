@@ -176,9 +176,14 @@ std::vector<TraceEvent> read_trace(const fs::path& path) {
 // A folder name for this run: the test's name and a count within the test.
 std::string run_name() {
   static int count = 0;
-  std::string name = "run";
-  if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
+  // Outside a test (a suite's set-up) the suite and the process tell runs apart,
+  // since ctest may run the tests of one program in parallel processes.
+  std::string name = "run-" + std::to_string(getpid());
+  const auto* unit = ::testing::UnitTest::GetInstance();
+  if (const auto* info = unit->current_test_info())
     name = std::string(info->test_suite_name()) + "." + info->name();
+  else if (const auto* suite = unit->current_test_suite())
+    name = std::string(suite->name()) + "-" + std::to_string(getpid());
   for (char& c : name)
     if (c == '/' || c == ' ') c = '_';
   return name + "-" + std::to_string(++count);
