@@ -177,25 +177,36 @@ ScreenTexts matching_screen(bool reverse) {
   return screen;
 }
 
-// One flowchart column: blocks anchored at anchor_x, rows from top_y.
-void flowchart_labels(ScreenTexts& screen, std::int16_t anchor_x, std::int16_t top_y, int output_shift,
-                      std::uint16_t key, const char* start, const char* first, const char* second) {
-  const std::string labels[6] = {s("НАЧАЛО"_cp866), start, first, second, s("ВЫВОД"_cp866), s("КОНЕЦ"_cp866)};
-  for (int r = 0; r < 6; ++r) {
-    const auto top = static_cast<std::int16_t>(top_y + 23 * r);
-    const bool output = r == 4, terminal = r == 0 || r == 5;
-    const auto left = static_cast<std::int16_t>(output ? anchor_x - output_shift : anchor_x);
-    const auto right = static_cast<std::int16_t>(left + (output ? 57 : 41));
+// One block of a flowchart with its label; kind 0 to 5 from "НАЧАЛО" to "КОНЕЦ".
+void block_label(ScreenTexts& screen, int kind, std::int16_t anchor_x, std::int16_t top, int output_shift,
+                 std::uint16_t key, const std::string& label, bool shown) {
+  const bool output = kind == 4, terminal = kind == 0 || kind == 5;
+  const auto left = static_cast<std::int16_t>(output ? anchor_x - output_shift : anchor_x);
+  const auto right = static_cast<std::int16_t>(left + (output ? 57 : 41));
+  if (shown)
     screen.backdrops.push_back(image(left, top,
                                      output ? assets::OUTPUT_BLOCK : terminal ? assets::TERMINAL_BLOCK : assets::PROCESS_BLOCK,
                                      key));
-    // Inside the outline: terminal ovals and the slanted output block lose their ends.
-    const int inset = output ? 6 : terminal ? 3 : 1;
-    screen.texts.push_back({labels[r], static_cast<std::int16_t>(anchor_x + 22),
-                            static_cast<std::int16_t>(top + (output ? 9 : 10)), 1, 1, 4, 15,
-                            {static_cast<std::int16_t>(left + inset), static_cast<std::int16_t>(top + 2),
-                             static_cast<std::int16_t>(right - inset), static_cast<std::int16_t>(top + 15)}});
-  }
+  // Inside the outline: terminal ovals and the slanted output block lose their ends.
+  const int inset = output ? 6 : terminal ? 3 : 1;
+  screen.texts.push_back({label, static_cast<std::int16_t>(anchor_x + 22), static_cast<std::int16_t>(top + (output ? 9 : 10)),
+                          1, 1, 4, 15,
+                          {static_cast<std::int16_t>(left + inset), static_cast<std::int16_t>(top + 2),
+                           static_cast<std::int16_t>(right - inset), static_cast<std::int16_t>(top + 15)},
+                          shown});
+}
+
+std::string block_text(int kind, const char* start, const char* first, const char* second) {
+  const std::string labels[6] = {s("НАЧАЛО"_cp866), start, first, second, s("ВЫВОД"_cp866), s("КОНЕЦ"_cp866)};
+  return labels[kind];
+}
+
+// One flowchart column: blocks anchored at anchor_x, rows from top_y.
+void flowchart_labels(ScreenTexts& screen, std::int16_t anchor_x, std::int16_t top_y, int output_shift,
+                      std::uint16_t key, const char* start, const char* first, const char* second) {
+  for (int r = 0; r < 6; ++r)
+    block_label(screen, r, anchor_x, static_cast<std::int16_t>(top_y + 23 * r), output_shift, key,
+                block_text(r, start, first, second), true);
 }
 
 ScreenTexts flow_build_screen() {
@@ -216,6 +227,12 @@ ScreenTexts flow_build_screen() {
                             {static_cast<std::int16_t>(x + 2), static_cast<std::int16_t>(y + 2),
                              static_cast<std::int16_t>(x + 14), static_cast<std::int16_t>(y + 12)}});
   }
+  // The six choice slots; the deal puts any block into any slot.
+  const int slots[6][2] = {{10, 0}, {0, 20}, {10, 40}, {105, 0}, {115, 20}, {105, 40}};
+  for (int i = 0; i < 6; ++i)
+    for (int kind = 0; kind < 6; ++kind)
+      block_label(screen, kind, static_cast<std::int16_t>(slots[i][0] + 20), static_cast<std::int16_t>(slots[i][1] + 110), 8,
+                  204, block_text(kind, "100", "-21", "*3"), kind == (i + 2) % 6);
   flowchart_labels(screen, 233, 50, 7, 204, "100", "-21", "*3");
   return screen;
 }

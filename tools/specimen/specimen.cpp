@@ -140,7 +140,8 @@ Page screen_page(const specimen::ScreenTexts& screen, const std::string& res) {
       gfx::fill_rect(b.rect.x1, b.rect.y1, b.rect.x2, b.rect.y2);
     }
   }
-  for (const auto& t : screen.texts) text(t.x, t.y, t.text, t.color, t.size, t.align_h, t.align_v);
+  for (const auto& t : screen.texts)
+    if (t.shown) text(t.x, t.y, t.text, t.color, t.size, t.align_h, t.align_v);
   return take_page(screen.name);
 }
 
