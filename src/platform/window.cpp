@@ -71,6 +71,43 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// Whether an OpenGL renderer is really the CPU emulating a GPU (llvmpipe and
+// its kin, as under Xvfb or in a virtual machine).
+bool gl_renders_in_software(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+  const auto* name = get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER_NAME)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+// A GPU renderer where there is a GPU. Where the CPU would emulate one,
+// SDL's own software renderer with nearest scaling costs a tenth of it: each
+// redraw of a 960 x 720 window takes about 1.5 ms instead of 25 ms under Xvfb.
+// A renderer the user named with SDL_RENDER_DRIVER is taken as it is.
+SDL_Renderer* create_renderer(SDL_Window* window, bool& prescale) {
+  const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  if (r && !chosen && gl_renders_in_software(r)) {
+    SDL_DestroyRenderer(r);
+    r = nullptr;
+  }
+  if (!r) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  SDL_RendererInfo info{};
+  prescale = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) &&
+             (info.flags & SDL_RENDERER_TARGETTEXTURE);
+  return r;
+}
+
 class WindowBackend final : public Backend {
  public:
   ~WindowBackend() override { shutdown(); }
@@ -149,6 +186,7 @@ class WindowBackend final : public Backend {
   SDL_Texture* screen_ = nullptr;     // 320 x 200, the DAC applied
   SDL_Texture* prescaled_ = nullptr;  // screen_ scaled up by whole numbers
   int prescaled_w_ = 0, prescaled_h_ = 0;
+  bool prescale_ = false;  // a GPU draws: prescale by whole numbers, then smooth to fit
   bool sdl_up_ = false;
 
   Screen shown_{};
@@ -196,8 +234,7 @@ bool WindowBackend::open(std::string& error) {
   window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              LOGICAL_WIDTH * scale, LOGICAL_HEIGHT * scale,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (!renderer_ && window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_) renderer_ = create_renderer(window_, prescale_);
   if (renderer_)
     screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                 SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -356,7 +393,8 @@ void WindowBackend::present() {
   }
   SDL_UnlockTexture(screen_);
 
-  const bool prescaled = make_prescaled_texture() && SDL_SetRenderTarget(renderer_, prescaled_) == 0;
+  const bool prescaled =
+      prescale_ && make_prescaled_texture() && SDL_SetRenderTarget(renderer_, prescaled_) == 0;
   if (prescaled) {
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
