@@ -30,6 +30,9 @@ class Backend {
   virtual void shutdown() {}
   // Whether the run ends by itself once the script has run out.
   virtual bool lingers() const = 0;
+  // Whether the process should end without running exit handlers: the
+  // libraries under the window keep blocks that a leak check would report.
+  virtual bool skip_exit_handlers() const { return false; }
 };
 
 }  // namespace platform

@@ -169,8 +169,10 @@ void end_process(int code) {
     m.end_hook(code);
   }
   close_trace();
+  const bool quick = m.backend && m.backend->skip_exit_handlers();
   if (m.backend) m.backend->shutdown();
   std::fflush(nullptr);
+  if (quick) std::_Exit(code);
   std::exit(code);
 }
 

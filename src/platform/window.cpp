@@ -167,6 +167,7 @@ class WindowBackend final : public Backend {
 
   void shutdown() override;
   bool lingers() const override { return false; }
+  bool skip_exit_handlers() const override { return true; }
 
  private:
   void handle(const SDL_Event& e);
