@@ -17,9 +17,11 @@ struct ToolRun {
   std::string output;
 };
 
+// A folder per test: ctest runs the tests of this program in parallel.
 fs::path scratch(const std::string& name) {
-  fs::create_directories(ASSET_TOOLS_TMP);
-  return fs::path(ASSET_TOOLS_TMP) / name;
+  const fs::path dir = fs::path(ASSET_TOOLS_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  fs::create_directories(dir);
+  return dir / name;
 }
 
 void write(const fs::path& path, const std::string& text) {
