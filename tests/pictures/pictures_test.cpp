@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "palette_file.h"
@@ -81,6 +82,12 @@ const PaintedArea PAINTED[] = {
     {"flow build: example area", 3, {20, 45, 185, 70}, 158},
     {"flow build: pupil's chart", 3, {210, 45, 300, 190}, 204},
     {"flow build: verdict area", 3, {213, 13, 305, 30}, 112},
+    {"flow build: slot bar 1", 3, {117, 110, 174, 128}, 111},
+    {"flow build: slot bar 2", 3, {127, 130, 184, 148}, 111},
+    {"flow build: slot bar 3", 3, {117, 150, 174, 168}, 111},
+    {"flow build: slot bar 4", 3, {22, 150, 79, 168}, 111},
+    {"flow build: slot bar 5", 3, {12, 130, 69, 148}, 111},
+    {"flow build: slot bar 6", 3, {22, 110, 79, 128}, 111},
     {"flow read: prompt box", 4, {20, 12, 180, 30}, 14},
     {"flow read: entry panel", 4, {152, 50, 290, 85}, 120},
     {"flow read: verdict area", 4, {193, 105, 285, 121}, 112},
@@ -107,6 +114,16 @@ TEST_F(Pictures, PaintedAreasAreFramedNotLostInTheirSurroundings) {
       for (int x : {a.r.x0 - 1, a.r.x1 + 1}) ++ring, same += pixel(a.picture, x, y) == a.colour;
     EXPECT_LT(same, ring / 2) << a.what;
   }
+}
+
+TEST_F(Pictures, KeyCapsOfTheBuildingScreenStandOnTheSlotColour) {
+  // The caps (17 x 15) are drawn opaque with square corners of the slot
+  // colour 111; under them and down to the foot of their bar the picture
+  // holds that colour too, so the corners join the bar instead of spilling.
+  const int caps[][2] = {{100, 110}, {110, 130}, {100, 150}, {80, 150}, {70, 130}, {80, 110}};
+  for (const auto& cap : caps)
+    for (int y = cap[1]; y <= cap[1] + 18; ++y)
+      for (int x = cap[0]; x <= cap[0] + 16; ++x) ASSERT_EQ(pixel(3, x, y), 111) << x << "," << y;
 }
 
 TEST_F(Pictures, TheReadingChartStandsOnTheColourOfTheBlockCorners) {
@@ -155,6 +172,34 @@ TEST_F(Pictures, HighlightedChoiceLabelStandsOut) {
   for (int y = 17; y <= 182; ++y)
     for (int x = 196; x <= 212; ++x)
       ASSERT_GT(distance(pixel(0, x, y), 10), 30.0) << "at (" << x << ", " << y << ")";
+}
+
+TEST_F(Pictures, ChoiceLabelsOfBothColoursReadOnTheirGround) {
+  // Behind the label glyphs (x 197..206 on the two matching screens, rows
+  // y + 2 .. y + 10 of choice row y) the ground is a mid tone, clearly
+  // lighter than the dark blue label and clearly darker than the green one.
+  for (int b = 0; b < 10; ++b) {
+    const int y = 17 + 17 * b;
+    for (int yy = y + 2; yy <= y + 10; ++yy)
+      for (int x = 196; x <= 207; ++x) {
+        ASSERT_GT(lum(10) - lum(pixel(0, x, yy)), 0.2) << "at (" << x << ", " << yy << ")";
+        ASSERT_GT(lum(pixel(0, x, yy)) - lum(1), 0.4) << "at (" << x << ", " << yy << ")";
+      }
+  }
+}
+
+TEST_F(Pictures, WhiteLinksBetweenOperationBoxesHaveADarkGround) {
+  // The 2-pixel white links in the gaps between the operation boxes: on
+  // every choice row (gaps at x 236, 259, 282, link on row y + 6) and on the
+  // prompt of the reverse screen (gaps at x 69, 92, 115, link on row 76).
+  std::vector<std::pair<int, int>> links;  // left column, row
+  for (int b = 0; b < 10; ++b)
+    for (int x : {236, 259, 282}) links.emplace_back(x, 17 + 17 * b + 6);
+  for (int x : {69, 92, 115}) links.emplace_back(x, 76);
+  for (auto [x0, row] : links)
+    for (int y = row - 1; y <= row + 1; ++y)
+      for (int x = x0; x <= x0 + 1; ++x)
+        ASSERT_GT(lum(15) - lum(pixel(0, x, y)), 0.5) << "at (" << x << ", " << y << ")";
 }
 
 TEST_F(Pictures, MenuColumnIsCalm) {
