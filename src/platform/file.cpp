@@ -59,8 +59,7 @@ int ReadFile::open(std::string_view name_view) {
 
 int ReadFile::seek(std::uint32_t position) {
   if (!file_) return FILE_INVALID_HANDLE;
-  return std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0 ? FILE_OK
-                                                                       : FILE_SEEK_ERROR;
+  return std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0 ? FILE_OK : FILE_SEEK_ERROR;
 }
 
 int ReadFile::read(std::span<std::uint8_t> dest, std::size_t& got) {

@@ -76,7 +76,9 @@ bool valid_shot_name(std::string_view name) {
   return true;
 }
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 struct Token {
   std::string text;  // a quoted text is unescaped
@@ -145,8 +147,8 @@ class Parser {
       const char32_t cp = cp866::next_utf8(t.text, i);
       const int b = cp866::from_unicode(cp);
       if (b <= 0)
-        return fail(t.line, "character \"" + t.text.substr(start, i - start) +
-                                "\" has no CP866 key code");
+        return fail(t.line,
+                    "character \"" + t.text.substr(start, i - start) + "\" has no CP866 key code");
       script.push_back(
           {ScriptStep::Kind::KEY, Keystroke::byte(static_cast<std::uint8_t>(b)), 0, {}, t.line});
     }
@@ -173,7 +175,8 @@ class Parser {
     t.quoted = true;
     ++pos_;
     for (;;) {
-      if (pos_ >= text_.size() || text_[pos_] == '\n') return fail(t.line, "text without its closing \"");
+      if (pos_ >= text_.size() || text_[pos_] == '\n')
+        return fail(t.line, "text without its closing \"");
       const char c = text_[pos_++];
       if (c == '"') break;
       if (c == '\\') {

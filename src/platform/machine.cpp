@@ -34,8 +34,7 @@ void check_linger() {
   Machine& m = machine();
   const auto finished = m.script.finished_at();
   if (!finished || !m.backend->lingers()) return;
-  if (m.backend->script_clock() >= *finished + m.linger_ticks * SUBTICKS_PER_TICK)
-    end_process(124);
+  if (m.backend->script_clock() >= *finished + m.linger_ticks * SUBTICKS_PER_TICK) end_process(124);
 }
 
 void idle() {
@@ -162,7 +161,8 @@ void end_process(int code) {
   if (ending) std::_Exit(code);  // a failure while ending: stop at once
   ending = true;
   Machine& m = machine();
-  if (m.shots_dir) save_shot("final", m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
+  if (m.shots_dir)
+    save_shot("final", m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
   JsonLine("exit").num("code", code).emit();
   if (m.end_hook) {
     ending = false;

@@ -31,9 +31,7 @@ void start_headless_for_tests(const TestMachine& options) {
 
 bool push_key(std::uint8_t code) { return machine().keys.push(Keystroke::byte(code)); }
 
-bool push_extended_key(std::uint8_t scan) {
-  return machine().keys.push(Keystroke::extended(scan));
-}
+bool push_extended_key(std::uint8_t scan) { return machine().keys.push(Keystroke::extended(scan)); }
 
 void push_text(std::string_view cp866) {
   for (char c : cp866) push_key(static_cast<std::uint8_t>(c));

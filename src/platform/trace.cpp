@@ -1,7 +1,8 @@
+#include "platform/trace.h"
+
 #include <cstdio>
 #include <string_view>
 
-#include "platform/trace.h"
 #include "platform/trace_sink.h"
 
 namespace platform {

@@ -80,7 +80,8 @@ bool gl_renders_in_software(SDL_Renderer* renderer) {
   using GetString = const unsigned char* (*)(unsigned int);
   const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
   constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
-  const auto* name = get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER_NAME)) : nullptr;
+  const auto* name =
+      get_string ? reinterpret_cast<const char*>(get_string(GL_RENDERER_NAME)) : nullptr;
   if (!name) return false;
   for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
     if (std::strstr(name, soft)) return true;
@@ -93,7 +94,8 @@ bool gl_renders_in_software(SDL_Renderer* renderer) {
 // A renderer the user named with SDL_RENDER_DRIVER is taken as it is.
 SDL_Renderer* create_renderer(SDL_Window* window, bool& prescale) {
   const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
-  SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  SDL_Renderer* r =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
   if (r && !chosen && gl_renders_in_software(r)) {
     SDL_DestroyRenderer(r);
     r = nullptr;
@@ -230,15 +232,15 @@ bool WindowBackend::open(std::string& error) {
   int scale = 2;
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    scale = std::clamp(std::min(usable.w * 9 / 10 / LOGICAL_WIDTH, usable.h * 9 / 10 / LOGICAL_HEIGHT),
-                       1, 4);
-  window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             LOGICAL_WIDTH * scale, LOGICAL_HEIGHT * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    scale = std::clamp(
+        std::min(usable.w * 9 / 10 / LOGICAL_WIDTH, usable.h * 9 / 10 / LOGICAL_HEIGHT), 1, 4);
+  window_ =
+      SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, LOGICAL_WIDTH * scale,
+                       LOGICAL_HEIGHT * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) renderer_ = create_renderer(window_, prescale_);
   if (renderer_)
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
+    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                SCREEN_WIDTH, SCREEN_HEIGHT);
   if (!screen_) {
     error = std::string("cannot open a window (") + SDL_GetError() + "); " + how;
     return false;
@@ -290,8 +292,7 @@ void WindowBackend::handle(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          e.window.event == SDL_WINDOWEVENT_RESTORED ||
+          e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
           e.window.event == SDL_WINDOWEVENT_SHOWN)
         force_present_ = true;
       break;
@@ -358,8 +359,8 @@ bool WindowBackend::make_prescaled_texture() {
   if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return false;
   // The shown area is 320 x 240 scaled to fit; prescale the 200 rows to at least its height.
   const double fit = std::min(out_w / double(LOGICAL_WIDTH), out_h / double(LOGICAL_HEIGHT));
-  const int factor = std::clamp(static_cast<int>(fit * LOGICAL_HEIGHT / SCREEN_HEIGHT + 0.999),
-                                2, MAX_PRESCALE);
+  const int factor =
+      std::clamp(static_cast<int>(fit * LOGICAL_HEIGHT / SCREEN_HEIGHT + 0.999), 2, MAX_PRESCALE);
   if (prescaled_ && prescaled_w_ == SCREEN_WIDTH * factor) return true;
   if (prescaled_) SDL_DestroyTexture(prescaled_);
   prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,

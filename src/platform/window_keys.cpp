@@ -8,35 +8,35 @@ namespace {
 KeyAction key(Keystroke k) { return {KeyAction::Kind::KEY, k}; }
 KeyAction ext(std::uint8_t scan) { return key(Keystroke::extended(scan)); }
 
-// The cursor block and the keypad with NumLock off.
+struct ScanOf {
+  SDL_Scancode key;
+  std::uint8_t scan;
+};
+
+constexpr ScanOf CURSOR_BLOCK[] = {
+    {SDL_SCANCODE_UP, scan::UP},         {SDL_SCANCODE_DOWN, scan::DOWN},
+    {SDL_SCANCODE_LEFT, scan::LEFT},     {SDL_SCANCODE_RIGHT, scan::RIGHT},
+    {SDL_SCANCODE_HOME, scan::HOME},     {SDL_SCANCODE_END, scan::END},
+    {SDL_SCANCODE_PAGEUP, scan::PGUP},   {SDL_SCANCODE_PAGEDOWN, scan::PGDN},
+    {SDL_SCANCODE_INSERT, scan::INS},    {SDL_SCANCODE_DELETE, scan::DEL},
+};
+
+// With NumLock on the keypad types digits through text input instead.
+constexpr ScanOf KEYPAD_WITHOUT_NUM_LOCK[] = {
+    {SDL_SCANCODE_KP_8, scan::UP},       {SDL_SCANCODE_KP_2, scan::DOWN},
+    {SDL_SCANCODE_KP_4, scan::LEFT},     {SDL_SCANCODE_KP_6, scan::RIGHT},
+    {SDL_SCANCODE_KP_7, scan::HOME},     {SDL_SCANCODE_KP_1, scan::END},
+    {SDL_SCANCODE_KP_9, scan::PGUP},     {SDL_SCANCODE_KP_3, scan::PGDN},
+    {SDL_SCANCODE_KP_0, scan::INS},      {SDL_SCANCODE_KP_PERIOD, scan::DEL},
+};
+
 std::optional<std::uint8_t> cursor_scan(SDL_Scancode sc, bool num_lock) {
-  switch (sc) {
-    case SDL_SCANCODE_UP: return scan::UP;
-    case SDL_SCANCODE_DOWN: return scan::DOWN;
-    case SDL_SCANCODE_LEFT: return scan::LEFT;
-    case SDL_SCANCODE_RIGHT: return scan::RIGHT;
-    case SDL_SCANCODE_HOME: return scan::HOME;
-    case SDL_SCANCODE_END: return scan::END;
-    case SDL_SCANCODE_PAGEUP: return scan::PGUP;
-    case SDL_SCANCODE_PAGEDOWN: return scan::PGDN;
-    case SDL_SCANCODE_INSERT: return scan::INS;
-    case SDL_SCANCODE_DELETE: return scan::DEL;
-    default: break;
-  }
-  if (num_lock) return std::nullopt;  // the keypad types digits through text input
-  switch (sc) {
-    case SDL_SCANCODE_KP_8: return scan::UP;
-    case SDL_SCANCODE_KP_2: return scan::DOWN;
-    case SDL_SCANCODE_KP_4: return scan::LEFT;
-    case SDL_SCANCODE_KP_6: return scan::RIGHT;
-    case SDL_SCANCODE_KP_7: return scan::HOME;
-    case SDL_SCANCODE_KP_1: return scan::END;
-    case SDL_SCANCODE_KP_9: return scan::PGUP;
-    case SDL_SCANCODE_KP_3: return scan::PGDN;
-    case SDL_SCANCODE_KP_0: return scan::INS;
-    case SDL_SCANCODE_KP_PERIOD: return scan::DEL;
-    default: return std::nullopt;
-  }
+  for (const ScanOf& k : CURSOR_BLOCK)
+    if (k.key == sc) return k.scan;
+  if (!num_lock)
+    for (const ScanOf& k : KEYPAD_WITHOUT_NUM_LOCK)
+      if (k.key == sc) return k.scan;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -51,12 +51,16 @@ KeyAction translate_key_down(SDL_Scancode sc, Uint16 modifiers) {
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
     return ext(static_cast<std::uint8_t>(scan::F1 + (sc - SDL_SCANCODE_F1)));
   switch (sc) {
-    case SDL_SCANCODE_ESCAPE: return key(Keystroke::byte(27));
-    case SDL_SCANCODE_BACKSPACE: return key(Keystroke::byte(8));
+    case SDL_SCANCODE_ESCAPE:
+      return key(Keystroke::byte(27));
+    case SDL_SCANCODE_BACKSPACE:
+      return key(Keystroke::byte(8));
     case SDL_SCANCODE_TAB:
       return modifiers & KMOD_SHIFT ? ext(scan::SHIFT_TAB) : key(Keystroke::byte(9));
-    case SDL_SCANCODE_F12: return ext(scan::F12);
-    default: break;
+    case SDL_SCANCODE_F12:
+      return ext(scan::F12);
+    default:
+      break;
   }
   if (const auto s = cursor_scan(sc, modifiers & KMOD_NUM)) return ext(*s);
   return {};

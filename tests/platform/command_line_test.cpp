@@ -1,8 +1,9 @@
+#include "platform/command_line.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/command_line.h"
 #include "platform/options.h"
 
 namespace platform {
@@ -38,7 +39,8 @@ TEST(CommandLine, BadCommandLines) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--frobnicate"}, "unknown option \"--frobnicate\""},
       {{"--headless", "--keys"}, "--keys needs a value"},
-      {{"--headless", "--clock", "25:00:00"}, "--clock needs a time of day as HH:MM:SS (got \"25:00:00\")"},
+      {{"--headless", "--clock", "25:00:00"},
+       "--clock needs a time of day as HH:MM:SS (got \"25:00:00\")"},
       {{"--headless", "--linger", "-3"}, "--linger needs a number of ticks (got \"-3\")"},
       {{"--heap-limit", "lots"}, "--heap-limit needs a number of bytes (got \"lots\")"},
       {{"--clock", "10:00:00"}, "--clock and --linger work only with --headless"},

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "platform/cp866.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

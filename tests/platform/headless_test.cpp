@@ -194,7 +194,7 @@ TEST_F(HeadlessShots, AShotComesBeforeTheKeysAfterIt) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "one.png"));
   EXPECT_EQ(read_key(), 0);
   EXPECT_EQ(read_key(), 80);
-  frame_buffer()[0] = 2;  // the program answers Down
+  frame_buffer()[0] = 2;       // the program answers Down
   ASSERT_TRUE(key_waiting());  // the shot is taken, then Up arrives
   EXPECT_EQ(file("one.png"), png_with_first_pixel(2));
   EXPECT_EQ(read_key(), 0);

@@ -1,9 +1,9 @@
 // The shot writer, read back byte by byte.
+#include "platform/png.h"
+
 #include <gtest/gtest.h>
 
 #include <string_view>
-
-#include "platform/png.h"
 
 namespace platform {
 namespace {
@@ -35,7 +35,8 @@ TEST(Png, PaletteValuesScaleFromSixBits) {
 // Walks the chunks of an encoded screen and checks each of them.
 TEST(Png, AScreenReadsBackAsItsBytesAndPalette) {
   std::vector<std::uint8_t> pixels(320 * 200);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 320);
   std::array<std::uint8_t, 768> dac{};
   for (std::size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<std::uint8_t>(i % 64);
   const std::vector<std::uint8_t> png = encode_indexed_png(320, 200, pixels, dac);

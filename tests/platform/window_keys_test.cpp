@@ -1,7 +1,7 @@
 // The window's key-down translation and typed text, without a window.
-#include <gtest/gtest.h>
-
 #include "platform/window_keys.h"
+
+#include <gtest/gtest.h>
 
 namespace platform {
 namespace {
@@ -37,13 +37,13 @@ TEST(WindowKeys, KeyDownsReadAsThePcDeliveredThem) {
       {SDL_SCANCODE_PAGEDOWN, KMOD_NONE, K::KEY, x(81)},
       {SDL_SCANCODE_INSERT, KMOD_NONE, K::KEY, x(82)},
       {SDL_SCANCODE_DELETE, KMOD_NONE, K::KEY, x(83)},
-      {SDL_SCANCODE_KP_8, KMOD_NONE, K::KEY, x(72)},     // NumLock off: cursor keys
+      {SDL_SCANCODE_KP_8, KMOD_NONE, K::KEY, x(72)},  // NumLock off: cursor keys
       {SDL_SCANCODE_KP_PERIOD, KMOD_NONE, K::KEY, x(83)},
-      {SDL_SCANCODE_KP_8, KMOD_NUM, K::NONE, {}},        // NumLock on: a digit by text input
+      {SDL_SCANCODE_KP_8, KMOD_NUM, K::NONE, {}},  // NumLock on: a digit by text input
       {SDL_SCANCODE_X, KMOD_LALT, K::KEY, x(45)},
       {SDL_SCANCODE_G, KMOD_RALT, K::KEY, x(34)},
       {SDL_SCANCODE_Q, KMOD_LALT | KMOD_CAPS, K::KEY, x(16)},
-      {SDL_SCANCODE_A, KMOD_NONE, K::NONE, {}},          // letters come as text
+      {SDL_SCANCODE_A, KMOD_NONE, K::NONE, {}},  // letters come as text
       {SDL_SCANCODE_SPACE, KMOD_NONE, K::NONE, {}},
       {SDL_SCANCODE_1, KMOD_NONE, K::NONE, {}},
       {SDL_SCANCODE_F11, KMOD_NONE, K::TOGGLE_FULLSCREEN, {}},
