@@ -19,7 +19,8 @@ struct ToolRun {
 
 // A folder per test: ctest runs the tests of this program in parallel.
 fs::path scratch(const std::string& name) {
-  const fs::path dir = fs::path(ASSET_TOOLS_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const fs::path dir = fs::path(ASSET_TOOLS_TMP) / (std::string(test->test_suite_name()) + "." + test->name());
   fs::create_directories(dir);
   return dir / name;
 }

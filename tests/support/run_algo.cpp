@@ -19,7 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr auto RUN_TIME_LIMIT = std::chrono::seconds(120);
+// A headless run takes well under a second; one that hangs is stopped early,
+// before a runaway trace can fill the disk.
+constexpr auto RUN_TIME_LIMIT = std::chrono::seconds(20);
 
 std::string read_all(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
