@@ -26,6 +26,7 @@ void start_headless_for_tests(const TestMachine& options) {
   m.linger_ticks = options.linger_ticks;
   m.text_lines = &captured_text;
   m.end_hook = [](int code) { throw ProcessEnded{code}; };
+  if (!options.shots_dir.empty()) m.shots_dir = options.shots_dir;
   set_heap_limit(options.heap_limit);
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,8 @@ struct TestMachine {
   std::uint32_t linger_ticks = 300;
   std::size_t heap_limit = DEFAULT_HEAP_BYTES;
   bool trace = false;  // keep the trace lines (trace_lines())
+  // Where shots of a loaded script and final.png (at end_process) go; empty: none.
+  std::filesystem::path shots_dir{};
 };
 
 void start_headless_for_tests(const TestMachine& options = {});
@@ -45,8 +48,8 @@ void start_headless_for_tests(const TestMachine& options = {});
 bool push_key(std::uint8_t code);
 bool push_extended_key(std::uint8_t scan);  // reads as 0, then scan
 void push_text(std::string_view cp866);     // one key per byte
-// A key script as for --keys (waits, shots are ignored without a shots
-// folder). Replaces any earlier script; false with a message on an error.
+// A key script as for --keys (its shots need TestMachine::shots_dir).
+// Replaces any earlier script; false with a message on an error.
 bool load_key_script(std::string_view script, std::string& error);
 
 std::size_t keys_in_buffer();

@@ -164,12 +164,11 @@ std::string png_string(const Screen& s) {
 class HeadlessShots : public Headless {
  protected:
   void SetUp() override {
-    tk::start_headless_for_tests({.trace = true});
     dir_ = std::filesystem::path(PLATFORM_TEST_TMP) /
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    machine().shots_dir = dir_;
+    tk::start_headless_for_tests({.trace = true, .shots_dir = dir_});
   }
 
   // Compared as a string so that a failure prints little.
@@ -235,8 +234,7 @@ TEST_F(HeadlessShots, FinalShotIsTheGraphicsScreenBeforeTheTextScreen) {
 }
 
 TEST_F(HeadlessShots, FinalShotAtLingerEndIsTheCurrentScreen) {
-  tk::start_headless_for_tests({.linger_ticks = 1});
-  machine().shots_dir = dir_;
+  tk::start_headless_for_tests({.linger_ticks = 1, .shots_dir = dir_});
   show_graphics_screen();
   frame_buffer()[0] = 5;
   EXPECT_THROW(read_key(), tk::ProcessEnded);
