@@ -151,8 +151,9 @@ class WindowBackend final : public Backend {
     if (ticks == last_ticks_ && ++repeats_ >= 2) {
       const std::uint64_t next_us =
           (std::uint64_t{ticks} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
-      const Uint64 sleep_ms = next_us > us ? (next_us - us + 999) / 1000 : 0;
-      wait_until(SDL_GetTicks64() + std::min<Uint64>(sleep_ms, 60), wake_at);
+      // At least 1 ms: the last tick of the day lasts until midnight.
+      const Uint64 sleep_ms = next_us > us ? (next_us - us + 999) / 1000 : 1;
+      wait_until(SDL_GetTicks64() + std::clamp<Uint64>(sleep_ms, 1, 60), wake_at);
       us = local_microseconds_since_midnight();
       ticks = ticks_at_microseconds(us);
     }
