@@ -14,11 +14,6 @@
 namespace platform {
 namespace {
 
-Machine& the_machine() {
-  static Machine m;
-  return m;
-}
-
 // Brings in outside events and carries the script out up to now.
 void service(bool key_poll) {
   Machine& m = machine();
@@ -59,10 +54,13 @@ std::array<std::uint8_t, DAC_REGISTERS * 3> default_dac() {
   return dac;
 }
 
-Machine& machine() { return the_machine(); }
+Machine& machine() {
+  static Machine m;
+  return m;
+}
 
 void install_machine(std::unique_ptr<Backend> backend) {
-  Machine& m = the_machine();
+  Machine& m = machine();
   m = Machine{};
   m.backend = std::move(backend);
 }
