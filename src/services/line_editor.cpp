@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "assets/stored_images.h"
+#include "graphics/keys.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
@@ -17,6 +18,8 @@ namespace services {
 
 namespace {
 
+using namespace gfx::keys;
+
 constexpr std::string_view TARGET_ROW = "ЙЦУКЕЁНГШЩЗХФЫВАПРОЛДЖЭЯЧСМИТЬБЮЪ"_cp866;
 constexpr std::string_view CYRILLIC_ROW = "йцукеёнгшщзхфывапролджэячсмитьбюъ"_cp866;
 constexpr std::string_view LATIN_ROW = "qwert`yuiop[asdfghjkl;'zxcvbnm,.]";
@@ -26,17 +29,6 @@ static_assert(TARGET_ROW.size() == 33 && CYRILLIC_ROW.size() == 33 && LATIN_ROW.
 
 constexpr std::string_view GLYPH_CHARACTERS = "0123456789+-*/=";
 
-constexpr std::uint8_t KEY_BACKSPACE = 8;
-constexpr std::uint8_t KEY_ENTER = 13;
-constexpr std::uint8_t KEY_ESC = 27;
-constexpr std::uint8_t KEY_PLUS = 43;
-constexpr std::uint8_t SCAN_F1 = 0x3B;
-constexpr std::uint8_t SCAN_ALT_X = 0x2D;
-constexpr std::uint8_t SCAN_F10 = 0x44;
-constexpr std::uint8_t SCAN_UP = 0x48;
-constexpr std::uint8_t SCAN_DOWN = 0x50;
-constexpr std::uint8_t SCAN_RIGHT = 0x4D;
-constexpr std::uint8_t SCAN_LEFT = 0x4B;
 
 constexpr int BLINK_POLLS = 11;
 constexpr std::uint16_t BLINK_WAIT = 7;

@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "assets/stored_images.h"
+#include "graphics/keys.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
@@ -20,10 +21,10 @@ const std::array<std::string_view, MENU_ITEM_COUNT> MENU_ITEMS = {
 
 namespace {
 
+using namespace gfx::keys;
+
 constexpr std::uint8_t MENU_PICTURE = 5;
 constexpr int BAR_X = 76, BAR_TOP = 30, ROW_PITCH = 20, CAPTION_X = 160, CAPTION_Y = 39;
-constexpr std::uint8_t SCAN_F10 = 68, SCAN_UP = 72, SCAN_DOWN = 80;
-constexpr std::uint8_t KEY_ENTER = 13, KEY_ESC = 27;
 
 [[noreturn]] void end_program() {
   gfx::leave_graphics_mode();

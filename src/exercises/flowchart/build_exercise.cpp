@@ -6,6 +6,7 @@
 #include "exercises/flowchart/block_deal.h"
 #include "exercises/flowchart/example_catalogue.h"
 #include "exercises/flowchart/flow_drawing.h"
+#include "graphics/keys.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
@@ -20,6 +21,8 @@
 namespace exercises::flowchart {
 
 namespace {
+
+using namespace gfx::keys;
 
 constexpr services::ScreenId BUILD_SCREEN = 3;
 constexpr std::int16_t LEGEND_X = 255;
@@ -36,11 +39,6 @@ constexpr std::int16_t CHART_TOP = 50;
 constexpr std::int16_t CHART_OUTPUT_SHIFT = 7;
 constexpr std::int16_t SLOT_OUTPUT_SHIFT = 8;
 
-constexpr std::uint8_t KEY_BACKSPACE = 8;
-constexpr std::uint8_t KEY_ENTER = 13;
-constexpr std::uint8_t KEY_ESC = 27;
-constexpr std::uint8_t SCAN_ALT_G = 34;
-constexpr std::uint8_t SCAN_F10 = 68;
 
 // The rows of the pupil's chart; an empty row holds 0, which reads like the
 // begin block.

@@ -4,6 +4,7 @@
 
 #include "assets/stored_images.h"
 #include "exercises/matching/match_tables.h"
+#include "graphics/keys.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
@@ -17,12 +18,8 @@ namespace exercises::matching {
 
 namespace {
 
-constexpr std::uint8_t KEY_ENTER = 13;
-constexpr std::uint8_t KEY_ESC = 27;
-constexpr std::uint8_t SCAN_F1 = 59;
-constexpr std::uint8_t SCAN_F10 = 68;
-constexpr std::uint8_t SCAN_UP = 72;
-constexpr std::uint8_t SCAN_DOWN = 80;
+using namespace gfx::keys;
+
 
 constexpr std::uint8_t HINT_SHADOW_COLOR = 167;
 constexpr std::uint8_t HINT_COLOR = 160;
