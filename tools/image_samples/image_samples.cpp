@@ -21,7 +21,7 @@
 #include "graphics/shapes.h"
 #include "platform/cp866.h"
 #include "platform/testing.h"
-#include "png.h"
+#include "rgb_png.h"
 
 namespace {
 
@@ -286,7 +286,7 @@ int main(int argc, char** argv) {
                                        flowchart_read(), grade()};
   constexpr int GAP = 12, COLUMNS = 2;
   const int rows = (static_cast<int>(screens.size()) + COLUMNS - 1) / COLUMNS;
-  imagec::RgbCanvas canvas(GAP + COLUMNS * (320 * scale + GAP), GAP + rows * (200 * scale + GAP), 40,
+  tools::RgbCanvas canvas(GAP + COLUMNS * (320 * scale + GAP), GAP + rows * (200 * scale + GAP), 40,
                            40, 48);
   auto eight = [](std::uint8_t v) { return static_cast<std::uint8_t>(v << 2 | v >> 4); };
   for (std::size_t i = 0; i < screens.size(); ++i) {
@@ -299,7 +299,7 @@ int main(int argc, char** argv) {
                     eight(assets::FIXED_PALETTE[at + 1]), eight(assets::FIXED_PALETTE[at + 2]));
       }
   }
-  if (!imagec::write_png(argv[2], canvas)) {
+  if (!tools::write_png(argv[2], canvas)) {
     std::cerr << argv[2] << ": cannot write\n";
     return 1;
   }

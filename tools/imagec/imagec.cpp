@@ -17,10 +17,14 @@
 #include <vector>
 
 #include "assets/palette.h"
-#include "png.h"
+#include "rgb_png.h"
 #include "source.h"
 
 namespace imagec {
+
+using tools::RgbCanvas;
+using tools::write_png;
+
 namespace {
 
 // --- generated source ---------------------------------------------------------

@@ -12,7 +12,7 @@
 #include "canvas.h"
 #include "palette_file.h"
 #include "picture_source.h"
-#include "png_writer.h"
+#include "rgb_png.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ bool write_preview(const std::string& path, const picc::Canvas& canvas,
       const picc::Rgb6& c = palette[canvas.at(x / scale, y / scale)];
       for (std::uint8_t v : {c.r, c.g, c.b}) rgb[at++] = static_cast<std::uint8_t>(v << 2 | v >> 4);
     }
-  return picc::write_png(path, w, h, rgb);
+  return tools::write_png(path, w, h, rgb);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "png.h"
+#include "rgb_png.h"
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 
-namespace imagec {
+namespace tools {
 
 RgbCanvas::RgbCanvas(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b)
     : width(w), height(h), rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3) {
@@ -146,11 +146,16 @@ void deflate_fixed(const std::vector<std::uint8_t>& data, std::size_t stride,
 }  // namespace
 
 bool write_png(const std::string& path, const RgbCanvas& canvas) {
+  return write_png(path, canvas.width, canvas.height, canvas.rgb);
+}
+
+bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
   std::vector<std::uint8_t> raw;  // filter byte 0, then the row
-  const auto row_bytes = static_cast<std::size_t>(canvas.width) * 3;
-  for (int y = 0; y < canvas.height; ++y) {
+  const auto row_bytes = static_cast<std::size_t>(width) * 3;
+  if (rgb.size() < row_bytes * static_cast<std::size_t>(height)) return false;
+  for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    auto from = canvas.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row_bytes);
+    auto from = rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row_bytes);
     raw.insert(raw.end(), from, from + static_cast<std::ptrdiff_t>(row_bytes));
   }
 
@@ -165,8 +170,8 @@ bool write_png(const std::string& path, const RgbCanvas& canvas) {
 
   std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
-  put_u32(header, static_cast<std::uint32_t>(canvas.width));
-  put_u32(header, static_cast<std::uint32_t>(canvas.height));
+  put_u32(header, static_cast<std::uint32_t>(width));
+  put_u32(header, static_cast<std::uint32_t>(height));
   header.insert(header.end(), {8, 2, 0, 0, 0});
   chunk(png, "IHDR", header);
   chunk(png, "IDAT", z);
@@ -177,4 +182,4 @@ bool write_png(const std::string& path, const RgbCanvas& canvas) {
   return static_cast<bool>(out);
 }
 
-}  // namespace imagec
+}  // namespace tools

@@ -1,12 +1,12 @@
-// A minimal PNG writer for the preview sheets: 8-bit RGB, deflated with the fixed
-// codes, so it needs nothing beyond the standard library.
+// The PNG writer of the build tools' previews: 8-bit RGB, deflated with the
+// fixed codes, so it needs nothing beyond the standard library.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace imagec {
+namespace tools {
 
 struct RgbCanvas {
   int width = 0, height = 0;
@@ -17,5 +17,7 @@ struct RgbCanvas {
 };
 
 bool write_png(const std::string& path, const RgbCanvas& canvas);
+// rgb holds width * height * 3 bytes, rows top first.
+bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
 
-}  // namespace imagec
+}  // namespace tools
