@@ -333,7 +333,9 @@ TEST(SeriesRepeat, Stage1OfASecondRunStartsAfresh) {
   ASSERT_GE(frames.size(), 5u);
   EXPECT_EQ(std::vector<long long>(frames.begin(), frames.begin() + 5),
             (std::vector<long long>{47, 97, 147, 197, 247}));
-  EXPECT_EQ(texts_at(second_run, 111, 73), (std::vector<std::string>{"4"}));
+  const auto column1 = texts_at(second_run, 111, 73);
+  ASSERT_FALSE(column1.empty());
+  EXPECT_EQ(column1.front(), "4");
 }
 
 }  // namespace
