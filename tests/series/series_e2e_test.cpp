@@ -311,6 +311,32 @@ TEST(SeriesPauses, KeysPressedDuringAStage2PauseNeverReachAField) {
   EXPECT_EQ(last_text_at(segments[1], 260, 91), "7");
 }
 
+// F10 and Alt+X in an answer field end the whole program at once, from
+// either stage, without going back to the menu.
+struct QuitCase {
+  const char* name;
+  const char* keys;
+  std::vector<long long> screens;
+};
+
+class SeriesQuit : public ::testing::TestWithParam<QuitCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SeriesQuit,
+    ::testing::Values(QuitCase{"F10InStage1", "wait 2 \"1\" F10", {5, 1}},
+                      QuitCase{"AltXInStage1Row2", "wait 2 Enter Alt+X", {5, 1}},
+                      QuitCase{"F10InStage2", "wait 2 \"+\" wait 2 F10", {5, 1, 1}}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_P(SeriesQuit, EndsTheProgramFromAnAnswerField) {
+  const AlgoRun r = testing_support::run_algo(OPEN + GetParam().keys + "\n");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(screen_ids(r), GetParam().screens);
+  EXPECT_TRUE(grades(r).empty());
+  ASSERT_FALSE(r.trace.empty());
+  EXPECT_EQ(r.trace.back().ev, "exit");
+}
+
 // column_step and error_count outlive a run: stage 2 leaves the step at 40
 // and an error behind, and stage 1 of the next run starts afresh.
 TEST(SeriesRepeat, Stage1OfASecondRunStartsAfresh) {
