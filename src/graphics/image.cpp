@@ -37,37 +37,44 @@ void write_header(std::uint8_t* out, int width_minus_1, int height_minus_1) {
 
 }  // namespace
 
-void copy_row_to_screen(std::int32_t x, std::int32_t y, const std::uint8_t* pixels,
-                        std::int32_t count) {
+namespace {
+
+// The part of a row of count pixels from (x, y) that lies inside the clip
+// window: where it starts on the screen, how many pixels it skips, how many remain.
+struct ClippedRow {
+  std::int32_t x = 0, skip = 0, count = 0;
+};
+
+ClippedRow clip_row(std::int32_t x, std::int32_t y, std::int32_t count) {
   const ClipWindow& clip = state().clip_window;
   if (count <= 0 || x > clip.x_max || x + count < clip.x_min || y < clip.y_min || y > clip.y_max)
-    return;
-  std::int32_t skip = 0;
+    return {};
+  ClippedRow row{x, 0, count};
   if (x < clip.x_min) {
-    skip = clip.x_min - x;
-    x = clip.x_min;
-    count -= skip;
+    row.skip = clip.x_min - x;
+    row.x = clip.x_min;
+    row.count -= row.skip;
   }
-  if (x + count - 1 > clip.x_max) count = clip.x_max - x + 1;
-  if (count <= 0) return;
-  std::memcpy(screen_base() + y * SCREEN_WIDTH + x, pixels + skip, static_cast<std::size_t>(count));
+  if (row.x + row.count - 1 > clip.x_max) row.count = clip.x_max - row.x + 1;
+  if (row.count < 0) row.count = 0;
+  return row;
+}
+
+}  // namespace
+
+void copy_row_to_screen(std::int32_t x, std::int32_t y, const std::uint8_t* pixels,
+                        std::int32_t count) {
+  const ClippedRow row = clip_row(x, y, count);
+  if (row.count > 0)
+    std::memcpy(screen_base() + y * SCREEN_WIDTH + row.x, pixels + row.skip, static_cast<std::size_t>(row.count));
 }
 
 void copy_row_from_screen(std::int32_t x, std::int32_t y, std::uint8_t* pixels,
                           std::int32_t count) {
-  const ClipWindow& clip = state().clip_window;
   if (!state().graphics_active) return;
-  if (count <= 0 || x > clip.x_max || x + count < clip.x_min || y < clip.y_min || y > clip.y_max)
-    return;
-  std::int32_t skip = 0;
-  if (x < clip.x_min) {
-    skip = clip.x_min - x;
-    x = clip.x_min;
-    count -= skip;
-  }
-  if (x + count - 1 > clip.x_max) count = clip.x_max - x + 1;
-  if (count <= 0) return;
-  std::memcpy(pixels + skip, screen_base() + y * SCREEN_WIDTH + x, static_cast<std::size_t>(count));
+  const ClippedRow row = clip_row(x, y, count);
+  if (row.count > 0)
+    std::memcpy(pixels + row.skip, screen_base() + y * SCREEN_WIDTH + row.x, static_cast<std::size_t>(row.count));
 }
 
 void blit_image(std::uint16_t x, std::uint16_t y, std::span<const std::uint8_t> image,
