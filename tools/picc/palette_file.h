@@ -15,7 +15,7 @@ struct Rgb6 {
 using PaletteTable = std::array<Rgb6, 256>;
 
 // Parses the palette source. On failure returns false and sets error to
-// "file:line: message".
+// "file:line: error: message".
 bool read_palette(const std::string& path, PaletteTable& out, std::string& error);
 
 // Perceived brightness 0..1 of a 6-bit colour (Rec. 601 weights).
