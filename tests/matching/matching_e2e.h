@@ -40,6 +40,27 @@ inline std::vector<std::vector<TraceEvent>> by_key(const AlgoRun& run) {
   return segments;
 }
 
+// One run shared by all tests of a fixture: Fixture::script() says what is
+// typed. It is made inside the first test that needs it, so that its folder
+// is named after that test (ctest runs every test in a process of its own).
+template <typename Fixture>
+class SharedPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (run_ != nullptr) return;
+    run_ = new AlgoRun(testing_support::run_algo(Fixture::script()));
+    segments_ = by_key(*run_);
+  }
+  static void TearDownTestSuite() {
+    delete run_;
+    run_ = nullptr;
+  }
+
+  static inline AlgoRun* run_ = nullptr;
+  static inline std::vector<std::vector<TraceEvent>> segments_;
+};
+
+
 // Index of the segment that starts with the n-th read of key byte code
 // (n counted from 0), or -1.
 inline int key_segment(const std::vector<std::vector<TraceEvent>>& segments, int code, int n = 0) {

@@ -13,28 +13,14 @@ using namespace matching_e2e;
 using exercises::matching::ALGORITHM_SERIES_PAIRS;
 
 // One run answering every question right at once, with a hint in question 6.
-class MatchingReversePlay : public ::testing::Test {
- protected:
-  // Made inside the first test that needs it, so that its folder is named
-  // after that test (ctest runs every test in a process of its own).
-  void SetUp() override {
-    if (run_ != nullptr) return;
-    run_ = new AlgoRun(testing_support::run_algo(
-        OPEN_PART4 + "shot part4_first\n" + press("25791") + "F1 shot part4_hint wait 110\n" +
-        "\"0\" shot part4_right wait 110\n" + press("368") + "\"4\" wait 110 shot part4_grade\n" +
-        "wait 5 " + CLOSE_GRADE));
-    segments_ = by_key(*run_);
+class MatchingReversePlay : public SharedPlay<MatchingReversePlay> {
+ public:
+  static std::string script() {
+    return OPEN_PART4 + "shot part4_first\n" + press("25791") + "F1 shot part4_hint wait 110\n" +
+           "\"0\" shot part4_right wait 110\n" + press("368") + "\"4\" wait 110 shot part4_grade\n" +
+           "wait 5 " + CLOSE_GRADE;
   }
-  static void TearDownTestSuite() {
-    delete run_;
-    run_ = nullptr;
-  }
-
-  static AlgoRun* run_;
-  static std::vector<std::vector<TraceEvent>> segments_;
 };
-AlgoRun* MatchingReversePlay::run_ = nullptr;
-std::vector<std::vector<TraceEvent>> MatchingReversePlay::segments_;
 
 TEST_F(MatchingReversePlay, PlaysFromTheMenuToTheGradeAndBack) {
   const AlgoRun& run = *run_;

@@ -18,28 +18,14 @@ constexpr std::string_view RIGHT_DIGITS = "8607532419";
 char wrong_digit(std::size_t q) { return SERIES_ALGORITHM_PAIRS[q].answer == 1 ? '2' : '1'; }
 
 // One run answering every question right at once, with a hint on the way.
-class MatchingSeriesPlay : public ::testing::Test {
- protected:
-  // Made inside the first test that needs it, so that its folder is named
-  // after that test (ctest runs every test in a process of its own).
-  void SetUp() override {
-    if (run_ != nullptr) return;
-    run_ = new AlgoRun(testing_support::run_algo(
-        OPEN_PART3 + "shot part3_first\n" + press("86") + "F1 shot part3_hint wait 110\n" +
-        "\"0\" shot part3_right wait 110\n" + press("753241") + "\"9\" wait 110 shot part3_grade\n" +
-        "wait 5 " + CLOSE_GRADE));
-    segments_ = by_key(*run_);
+class MatchingSeriesPlay : public SharedPlay<MatchingSeriesPlay> {
+ public:
+  static std::string script() {
+    return OPEN_PART3 + "shot part3_first\n" + press("86") + "F1 shot part3_hint wait 110\n" +
+           "\"0\" shot part3_right wait 110\n" + press("753241") + "\"9\" wait 110 shot part3_grade\n" +
+           "wait 5 " + CLOSE_GRADE;
   }
-  static void TearDownTestSuite() {
-    delete run_;
-    run_ = nullptr;
-  }
-
-  static AlgoRun* run_;
-  static std::vector<std::vector<TraceEvent>> segments_;
 };
-AlgoRun* MatchingSeriesPlay::run_ = nullptr;
-std::vector<std::vector<TraceEvent>> MatchingSeriesPlay::segments_;
 
 TEST_F(MatchingSeriesPlay, PlaysFromTheMenuToTheGradeAndBack) {
   const AlgoRun& run = *run_;
