@@ -6,32 +6,30 @@
 #include "exercises/ordering/ordering_exercise.h"
 #include "exercises/series/series_completion.h"
 
+namespace shell {
+
+namespace {
+
 // Each exercise lives in one static instance for the whole run; construct()
 // sets what its constructor names, every other field keeps its value.
-namespace shell {
+template <typename T>
+void construct_and_run() {
+  static T exercise;
+  exercise.construct();
+  exercise.run();
+}
+
+}  // namespace
 
 void run_exercise(int item) {
   switch (item) {
-    case 0:  // Часть 1
-      { static exercises::ordering::OrderingExercise exercise; exercise.construct(); exercise.run(); }
-      break;
-    case 1:  // Часть 2
-      { static exercises::series::SeriesCompletionExercise exercise; exercise.construct(); exercise.run(); }
-      break;
-    case 2:  // Часть 3
-      { static exercises::matching::SeriesMatchExercise exercise; exercise.construct(); exercise.run(); }
-      break;
-    case 3:  // Часть 4
-      { static exercises::matching::ReverseMatchExercise exercise; exercise.construct(); exercise.run(); }
-      break;
-    case 4:  // Часть 5
-      { static exercises::flowchart::FlowchartBuildExercise exercise; exercise.construct(); exercise.run(); }
-      break;
-    case 5:  // Часть 6
-      { static exercises::flowchart::FlowchartReadExercise exercise; exercise.construct(); exercise.run(); }
-      break;
-    default:
-      break;
+    case 0: return construct_and_run<exercises::ordering::OrderingExercise>();             // Часть 1
+    case 1: return construct_and_run<exercises::series::SeriesCompletionExercise>();       // Часть 2
+    case 2: return construct_and_run<exercises::matching::SeriesMatchExercise>();          // Часть 3
+    case 3: return construct_and_run<exercises::matching::ReverseMatchExercise>();         // Часть 4
+    case 4: return construct_and_run<exercises::flowchart::FlowchartBuildExercise>();      // Часть 5
+    case 5: return construct_and_run<exercises::flowchart::FlowchartReadExercise>();       // Часть 6
+    default: return;
   }
 }
 
