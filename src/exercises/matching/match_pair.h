@@ -7,17 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/number_text.h"
+
 namespace exercises::matching {
 
-// A number ("224") or an operation ("*2"): a length byte and room for three
-// characters; only the first `length` characters belong to the value.
-struct NumberText {
-  std::uint8_t length;
-  std::array<char, 3> chars;
-
-  constexpr std::string_view text() const { return {chars.data(), length}; }
-};
-static_assert(sizeof(NumberText) == 4);
+using services::NumberText;
+using services::number_text;
 
 constexpr std::size_t SERIES_LENGTH = 5;
 constexpr std::size_t ALGORITHM_LENGTH = 4;
@@ -34,14 +29,7 @@ using MatchTable = std::array<MatchPair, PAIR_COUNT>;
 static_assert(sizeof(MatchTable) == 370);
 
 // The tables are written as readable texts, turned into records while
-// compiling; a text too long for a NumberText stops the build.
-consteval NumberText number_text(std::string_view s) {
-  if (s.size() > 3) throw "a NumberText holds at most three characters";
-  NumberText t{static_cast<std::uint8_t>(s.size()), {}};
-  for (std::size_t i = 0; i < s.size(); ++i) t.chars[i] = s[i];
-  return t;
-}
-
+// compiling.
 consteval MatchPair match_pair(std::array<std::string_view, SERIES_LENGTH> series,
                                std::array<std::string_view, ALGORITHM_LENGTH> algorithm,
                                std::uint8_t answer) {

@@ -6,17 +6,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "services/number_text.h"
+
 namespace exercises::series {
 
-// A number of up to three characters: a length byte and room for three
-// CP866 characters; only the first `length` of them belong to the value.
-struct NumberText {
-  std::uint8_t length;
-  char chars[3];
-
-  constexpr std::string_view text() const { return {chars, length}; }
-};
-static_assert(sizeof(NumberText) == 4);
+using services::NumberText;
 
 // Stage 1: positions 1-4 shown, position 5 missing, in each of two rows.
 struct SeriesTask {
@@ -44,11 +38,9 @@ consteval void parse_row(std::string_view row, NumberText (&out)[N]) {
     const std::size_t end = row.find(' ', pos);
     const std::string_view number = row.substr(pos, end == std::string_view::npos ? end : end - pos);
     if (number.empty() || number.size() > 3) throw "a number of the series has 1 to 3 digits";
-    out[i] = NumberText{static_cast<std::uint8_t>(number.size()), {' ', ' ', ' '}};
-    for (std::size_t c = 0; c < number.size(); ++c) {
-      if (number[c] < '0' || number[c] > '9') throw "a number of the series has only digits";
-      out[i].chars[c] = number[c];
-    }
+    for (char c : number)
+      if (c < '0' || c > '9') throw "a number of the series has only digits";
+    out[i] = services::number_text(number);
     if ((end == std::string_view::npos) != (i + 1 == N)) throw "wrong count of numbers in a row";
     pos = end + 1;
   }
