@@ -42,7 +42,8 @@ std::uint16_t word_at(std::span<const std::uint8_t> data, std::size_t offset) {
 }
 
 const FontEntry* selected_font() {
-  if (text.font_count == 0 || text.current_font <= 0 || text.current_font > text.font_count) return nullptr;
+  if (text.font_count == 0 || text.current_font <= 0 || text.current_font > text.font_count)
+    return nullptr;
   const FontEntry* entry = text.font_list;
   while (entry != nullptr && entry->number != text.current_font) entry = entry->next;
   return entry;
@@ -82,7 +83,8 @@ Pen walk_text(const FontEntry& font, std::string_view s, bool draw) {
 }  // namespace
 
 std::int16_t register_font(std::span<const std::uint8_t> data) {
-  if (data.size() < 4 || !std::equal(SIGNATURE, SIGNATURE + 4, data.begin())) return FONT_ERROR_FORMAT;
+  if (data.size() < 4 || !std::equal(SIGNATURE, SIGNATURE + 4, data.begin()))
+    return FONT_ERROR_FORMAT;
   std::size_t e = 4;
   while (e <= DESCRIPTION_END_LIMIT && e < data.size() && data[e] != 0x1A) ++e;
   if (e > DESCRIPTION_END_LIMIT || e + 2 >= data.size()) return FONT_ERROR_FORMAT;
@@ -95,7 +97,8 @@ std::int16_t register_font(std::span<const std::uint8_t> data) {
   if (count == 0 || first + count - 1 > 255 || strokes_offset < 3 * count) return FONT_ERROR_FORMAT;
   const std::size_t offsets_at = header + strokes_offset - 3 * count;
   const std::size_t strokes_at = header + strokes_offset;
-  if (offsets_at < header + STROKE_HEADER_BYTES || strokes_at > data.size()) return FONT_ERROR_FORMAT;
+  if (offsets_at < header + STROKE_HEADER_BYTES || strokes_at > data.size())
+    return FONT_ERROR_FORMAT;
   const auto strokes = data.subspan(strokes_at);
   for (std::size_t i = 0; i < count; ++i)
     if (word_at(data, offsets_at + 2 * i) >= strokes.size()) return FONT_ERROR_FORMAT;
@@ -109,7 +112,8 @@ std::int16_t register_font(std::span<const std::uint8_t> data) {
   entry->last_char = static_cast<std::uint8_t>(first + count - 1);
   entry->top = static_cast<std::int8_t>(data[header + 8]);
   entry->descender = static_cast<std::int8_t>(data[header + 10]);
-  for (std::size_t i = 0; i < count; ++i) entry->glyph_offsets[first + i] = word_at(data, offsets_at + 2 * i);
+  for (std::size_t i = 0; i < count; ++i)
+    entry->glyph_offsets[first + i] = word_at(data, offsets_at + 2 * i);
 
   FontEntry** tail = &text.font_list;
   while (*tail != nullptr) tail = &(*tail)->next;
@@ -122,7 +126,9 @@ void set_text_style(std::int16_t font, std::uint16_t /*direction*/, std::uint16_
   text.text_scale = static_cast<std::uint16_t>(size / 4);
 }
 
-void set_text_align(std::uint8_t horizontal, std::uint8_t vertical) { text.align = {horizontal, vertical}; }
+void set_text_align(std::uint8_t horizontal, std::uint8_t vertical) {
+  text.align = {horizontal, vertical};
+}
 
 TextAlign text_align() { return text.align; }
 
@@ -157,23 +163,38 @@ void draw_text_at(std::int16_t x, std::int16_t y, std::string_view s) {
   const std::uint16_t width = text_width(s);
   if (platform::tracing() && selected_font() != nullptr && !s.empty())
     platform::JsonLine("text")
-        .num("x", x).num("y", y).num("color", get_color()).num("scale", text.text_scale)
+        .num("x", x)
+        .num("y", y)
+        .num("color", get_color())
+        .num("scale", text.text_scale)
         .pair("align", text.align.horizontal, text.align.vertical)
         .num("width", width)
         .str("text", cp866::to_utf8(s))
         .emit();
   std::int32_t start_x = x, start_y = y;
   switch (text.align.horizontal) {
-    case 0: break;
-    case 1: start_x = x - width / 2; break;
-    case 2: start_x = x - width; break;
-    default: return draw_text(s);
+    case 0:
+      break;
+    case 1:
+      start_x = x - width / 2;
+      break;
+    case 2:
+      start_x = x - width;
+      break;
+    default:
+      return draw_text(s);
   }
   switch (text.align.vertical) {
-    case 0: break;
-    case 1: start_y = y + text_height(s) / 2; break;
-    case 2: start_y = y + text_height(s); break;
-    default: return draw_text(s);
+    case 0:
+      break;
+    case 1:
+      start_y = y + text_height(s) / 2;
+      break;
+    case 2:
+      start_y = y + text_height(s);
+      break;
+    default:
+      return draw_text(s);
   }
   move_to(static_cast<std::int16_t>(start_x), static_cast<std::int16_t>(start_y));
   draw_text(s);

@@ -66,7 +66,8 @@ void copy_row_to_screen(std::int32_t x, std::int32_t y, const std::uint8_t* pixe
                         std::int32_t count) {
   const ClippedRow row = clip_row(x, y, count);
   if (row.count > 0)
-    std::memcpy(screen_base() + y * SCREEN_WIDTH + row.x, pixels + row.skip, static_cast<std::size_t>(row.count));
+    std::memcpy(screen_base() + y * SCREEN_WIDTH + row.x, pixels + row.skip,
+                static_cast<std::size_t>(row.count));
 }
 
 void copy_row_from_screen(std::int32_t x, std::int32_t y, std::uint8_t* pixels,
@@ -74,7 +75,8 @@ void copy_row_from_screen(std::int32_t x, std::int32_t y, std::uint8_t* pixels,
   if (!state().graphics_active) return;
   const ClippedRow row = clip_row(x, y, count);
   if (row.count > 0)
-    std::memcpy(pixels + row.skip, screen_base() + y * SCREEN_WIDTH + row.x, static_cast<std::size_t>(row.count));
+    std::memcpy(pixels + row.skip, screen_base() + y * SCREEN_WIDTH + row.x,
+                static_cast<std::size_t>(row.count));
 }
 
 void blit_image(std::uint16_t x, std::uint16_t y, std::span<const std::uint8_t> image,
@@ -109,7 +111,12 @@ void blit_image(std::uint16_t x, std::uint16_t y, std::span<const std::uint8_t> 
 void blit_image(std::uint16_t x, std::uint16_t y, const StoredImage& image,
                 std::uint16_t color_key) {
   if (platform::tracing())
-    platform::JsonLine("image").str("name", image.name).num("x", x).num("y", y).num("key", color_key).emit();
+    platform::JsonLine("image")
+        .str("name", image.name)
+        .num("x", x)
+        .num("y", y)
+        .num("key", color_key)
+        .emit();
   blit_image(x, y, image.bytes, color_key);
 }
 
@@ -128,8 +135,10 @@ void blit_image_part(std::uint16_t x, std::uint16_t y, std::uint16_t x1, std::ui
   const int w = cx2 - cx1 + 1, hgt = cy2 - cy1 + 1;
   write_header(part, w - 1, hgt - 1);
   for (int r = 0; r < hgt; ++r)
-    std::memcpy(part + 4 + r * w, image.data() + 4 + (cy1 + r) * h.width + cx1, static_cast<std::size_t>(w));
-  blit_image(x, y, std::span<const std::uint8_t>(part, 4 + static_cast<std::size_t>(w) * hgt), COLOR_KEY_NONE);
+    std::memcpy(part + 4 + r * w, image.data() + 4 + (cy1 + r) * h.width + cx1,
+                static_cast<std::size_t>(w));
+  blit_image(x, y, std::span<const std::uint8_t>(part, 4 + static_cast<std::size_t>(w) * hgt),
+             COLOR_KEY_NONE);
   platform::heap_release(part, size);
 }
 

@@ -32,7 +32,6 @@ std::uint16_t image_size(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
 
 void copy_row_to_screen(std::int32_t x, std::int32_t y, const std::uint8_t* pixels,
                         std::int32_t count);
-void copy_row_from_screen(std::int32_t x, std::int32_t y, std::uint8_t* pixels,
-                          std::int32_t count);
+void copy_row_from_screen(std::int32_t x, std::int32_t y, std::uint8_t* pixels, std::int32_t count);
 
 }  // namespace gfx

@@ -19,7 +19,10 @@ void put_pixel(std::int32_t x, std::int32_t y, std::uint8_t color) {
 void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   if (platform::tracing())
     platform::JsonLine("fill")
-        .num("x1", x1).num("y1", y1).num("x2", x2).num("y2", y2)
+        .num("x1", x1)
+        .num("y1", y1)
+        .num("x2", x2)
+        .num("y2", y2)
         .num("color", get_color())
         .emit();
   if (x1 > x2) std::swap(x1, x2);
@@ -33,7 +36,8 @@ void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y
   std::array<std::uint8_t, SCREEN_WIDTH> row;
   const auto count = static_cast<std::size_t>(x2 - x1 + 1);
   row.fill(static_cast<std::uint8_t>(get_color() & 0xFF));
-  for (std::int32_t y = y1; y <= y2; ++y) std::memcpy(screen_base() + y * SCREEN_WIDTH + x1, row.data(), count);
+  for (std::int32_t y = y1; y <= y2; ++y)
+    std::memcpy(screen_base() + y * SCREEN_WIDTH + x1, row.data(), count);
 }
 
 void draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -54,8 +58,10 @@ void draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y
   const std::int32_t step_both = 2 * (minor - major), step_major = 2 * minor;
   std::int32_t b = b1;
   auto plot = [&](std::int32_t a, std::int32_t bb) {
-    if (x_major) put_pixel(a, bb, color);
-    else put_pixel(bb, a, color);
+    if (x_major)
+      put_pixel(a, bb, color);
+    else
+      put_pixel(bb, a, color);
   };
   plot(a1, b);
   for (std::int32_t a = a1 + 1; a <= a2; ++a) {

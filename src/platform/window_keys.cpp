@@ -14,20 +14,20 @@ struct ScanOf {
 };
 
 constexpr ScanOf CURSOR_BLOCK[] = {
-    {SDL_SCANCODE_UP, scan::UP},         {SDL_SCANCODE_DOWN, scan::DOWN},
-    {SDL_SCANCODE_LEFT, scan::LEFT},     {SDL_SCANCODE_RIGHT, scan::RIGHT},
-    {SDL_SCANCODE_HOME, scan::HOME},     {SDL_SCANCODE_END, scan::END},
-    {SDL_SCANCODE_PAGEUP, scan::PGUP},   {SDL_SCANCODE_PAGEDOWN, scan::PGDN},
-    {SDL_SCANCODE_INSERT, scan::INS},    {SDL_SCANCODE_DELETE, scan::DEL},
+    {SDL_SCANCODE_UP, scan::UP},       {SDL_SCANCODE_DOWN, scan::DOWN},
+    {SDL_SCANCODE_LEFT, scan::LEFT},   {SDL_SCANCODE_RIGHT, scan::RIGHT},
+    {SDL_SCANCODE_HOME, scan::HOME},   {SDL_SCANCODE_END, scan::END},
+    {SDL_SCANCODE_PAGEUP, scan::PGUP}, {SDL_SCANCODE_PAGEDOWN, scan::PGDN},
+    {SDL_SCANCODE_INSERT, scan::INS},  {SDL_SCANCODE_DELETE, scan::DEL},
 };
 
 // With NumLock on the keypad types digits through text input instead.
 constexpr ScanOf KEYPAD_WITHOUT_NUM_LOCK[] = {
-    {SDL_SCANCODE_KP_8, scan::UP},       {SDL_SCANCODE_KP_2, scan::DOWN},
-    {SDL_SCANCODE_KP_4, scan::LEFT},     {SDL_SCANCODE_KP_6, scan::RIGHT},
-    {SDL_SCANCODE_KP_7, scan::HOME},     {SDL_SCANCODE_KP_1, scan::END},
-    {SDL_SCANCODE_KP_9, scan::PGUP},     {SDL_SCANCODE_KP_3, scan::PGDN},
-    {SDL_SCANCODE_KP_0, scan::INS},      {SDL_SCANCODE_KP_PERIOD, scan::DEL},
+    {SDL_SCANCODE_KP_8, scan::UP},   {SDL_SCANCODE_KP_2, scan::DOWN},
+    {SDL_SCANCODE_KP_4, scan::LEFT}, {SDL_SCANCODE_KP_6, scan::RIGHT},
+    {SDL_SCANCODE_KP_7, scan::HOME}, {SDL_SCANCODE_KP_1, scan::END},
+    {SDL_SCANCODE_KP_9, scan::PGUP}, {SDL_SCANCODE_KP_3, scan::PGDN},
+    {SDL_SCANCODE_KP_0, scan::INS},  {SDL_SCANCODE_KP_PERIOD, scan::DEL},
 };
 
 std::optional<std::uint8_t> cursor_scan(SDL_Scancode sc, bool num_lock) {

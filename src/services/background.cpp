@@ -31,7 +31,8 @@ void load_screen(ScreenId screen_id) {
   platform::ReadFile file;
   if (const int rc = file.open(PICTURE_FILE); rc != platform::FILE_OK)
     fail("Не найден файл algo.res"_cp866, rc);
-  if (const int rc = file.seek(static_cast<std::uint32_t>(screen_id) * PICTURE_BYTES); rc != platform::FILE_OK)
+  if (const int rc = file.seek(static_cast<std::uint32_t>(screen_id) * PICTURE_BYTES);
+      rc != platform::FILE_OK)
     fail("Испорчен файл algo.res"_cp866, rc);
   std::size_t got = 0;
   const int rc = file.read(std::span<std::uint8_t>(gfx::screen_base(), PICTURE_BYTES), got);

@@ -19,7 +19,12 @@ constexpr int GRADE_BOTTOM = 104;
 
 void trace_digits(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text) {
   if (platform::tracing())
-    platform::JsonLine("digits").num("x", x).num("y", y).num("align", align).str("text", text).emit();
+    platform::JsonLine("digits")
+        .num("x", x)
+        .num("y", y)
+        .num("align", align)
+        .str("text", text)
+        .emit();
 }
 
 void lay_out(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text) {
@@ -33,7 +38,9 @@ void lay_out(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_vie
     if (glyph == nullptr) continue;
     const int gx = x + start + pen, gy = y - (glyph->height() - 1);
     // Positions left of or above the screen have no pixels to draw.
-    if (gx >= 0 && gy >= 0) gfx::blit_image(static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), *glyph, GLYPH_KEY);
+    if (gx >= 0 && gy >= 0)
+      gfx::blit_image(static_cast<std::uint16_t>(gx), static_cast<std::uint16_t>(gy), *glyph,
+                      GLYPH_KEY);
     pen += glyph->width() + 1;
   }
 }
@@ -47,11 +54,19 @@ void draw_digit_string(std::int16_t x, std::int16_t y, std::uint8_t align, std::
 
 char grade_for(std::int16_t error_count) {
   switch (error_count) {
-    case 0: return '5';
-    case 1: case 2: return '4';
-    case 3: case 4: return '3';
-    case 5: case 6: return '2';
-    default: return '1';
+    case 0:
+      return '5';
+    case 1:
+    case 2:
+      return '4';
+    case 3:
+    case 4:
+      return '3';
+    case 5:
+    case 6:
+      return '2';
+    default:
+      return '1';
   }
 }
 

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "assets/stored_images.h"
-#include "graphics/keys.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
+#include "graphics/keys.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "platform/cp866.h"
@@ -28,7 +28,6 @@ static_assert(TARGET_ROW.size() == 33 && CYRILLIC_ROW.size() == 33 && LATIN_ROW.
               SHIFTED_LATIN_ROW.size() == 33);
 
 constexpr std::string_view GLYPH_CHARACTERS = "0123456789+-*/=";
-
 
 constexpr int BLINK_POLLS = 11;
 constexpr std::uint16_t BLINK_WAIT = 7;
@@ -82,7 +81,9 @@ struct Field {
     stop_program();  // the compiler cannot see through the virtual call
   }
 
-  void show_cursor() { gfx::blit_image(ux(x + offset), ux(y), cursor.bytes(), gfx::COLOR_KEY_NONE); }
+  void show_cursor() {
+    gfx::blit_image(ux(x + offset), ux(y), cursor.bytes(), gfx::COLOR_KEY_NONE);
+  }
 
   // Puts the saved background back over columns offset..offset+width of the field.
   void restore(std::int32_t width) {

@@ -25,7 +25,8 @@ void seed_random(std::uint32_t seed) {
 
 void seed_from_clock() {
   const platform::TimeOfDay t = platform::time_of_day();
-  seed_random(static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths));
+  seed_random(
+      static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths));
 }
 
 std::uint32_t random_upto(std::uint32_t last) {

@@ -1,9 +1,9 @@
 #include "shell/main_menu.h"
 
 #include "assets/stored_images.h"
-#include "graphics/keys.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
+#include "graphics/keys.h"
 #include "graphics/screen.h"
 #include "platform/cp866.h"
 #include "platform/platform.h"
@@ -14,8 +14,12 @@
 namespace shell {
 
 const std::array<std::string_view, MENU_ITEM_COUNT> MENU_ITEMS = {
-    "Алгоритмы. Часть 1"_cp866, "Алгоритмы. Часть 2"_cp866, "Алгоритмы. Часть 3"_cp866,
-    "Алгоритмы. Часть 4"_cp866, "Алгоритмы. Часть 5"_cp866, "Алгоритмы. Часть 6"_cp866,
+    "Алгоритмы. Часть 1"_cp866,
+    "Алгоритмы. Часть 2"_cp866,
+    "Алгоритмы. Часть 3"_cp866,
+    "Алгоритмы. Часть 4"_cp866,
+    "Алгоритмы. Часть 5"_cp866,
+    "Алгоритмы. Часть 6"_cp866,
     "ВЫХОД"_cp866,
 };
 
@@ -35,8 +39,10 @@ constexpr int BAR_X = 76, BAR_TOP = 30, ROW_PITCH = 20, CAPTION_X = 160, CAPTION
 
 void draw_menu_row(int item, bool selected) {
   const auto& bar = selected ? assets::MENU_BAR_SELECTED : assets::MENU_BAR_NORMAL;
-  gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * item), bar, gfx::COLOR_KEY_NONE);
-  gfx::draw_text_at(CAPTION_X, static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * item), MENU_ITEMS[item]);
+  gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * item), bar,
+                  gfx::COLOR_KEY_NONE);
+  gfx::draw_text_at(CAPTION_X, static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * item),
+                    MENU_ITEMS[item]);
 }
 
 void draw_whole_menu(const MainMenu& menu) {
@@ -48,7 +54,8 @@ void draw_whole_menu(const MainMenu& menu) {
   // Both items are the same at this moment.
   gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * menu.selected_item),
                   assets::MENU_BAR_SELECTED, gfx::COLOR_KEY_NONE);
-  gfx::draw_text_at(CAPTION_X, static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * menu.highlighted_item),
+  gfx::draw_text_at(CAPTION_X,
+                    static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * menu.highlighted_item),
                     MENU_ITEMS[menu.highlighted_item]);
 }
 
@@ -72,8 +79,10 @@ void run_program() {
       if (key == 0) {
         const std::uint8_t scan = gfx::read_key();
         if (scan == SCAN_F10) menu.exit_requested = true;
-        if (scan == SCAN_UP) menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 6) % 7);
-        if (scan == SCAN_DOWN) menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % 7);
+        if (scan == SCAN_UP)
+          menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 6) % 7);
+        if (scan == SCAN_DOWN)
+          menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % 7);
       }
       if (key == KEY_ESC) menu.exit_requested = true;
       if (key == KEY_ENTER) {

@@ -19,8 +19,8 @@ struct MainMenu {
 };
 
 void draw_menu_row(int item, bool selected);
-void draw_whole_menu(const MainMenu& menu);      // after start-up and after every exercise
-void draw_changed_rows(const MainMenu& menu);    // old highlight off, new one on
+void draw_whole_menu(const MainMenu& menu);    // after start-up and after every exercise
+void draw_changed_rows(const MainMenu& menu);  // old highlight off, new one on
 
 // Start-up, main loop and end; never returns.
 [[noreturn]] void run_program();

@@ -23,13 +23,20 @@ void construct_and_run() {
 
 void run_exercise(int item) {
   switch (item) {
-    case 0: return construct_and_run<exercises::ordering::OrderingExercise>();             // Часть 1
-    case 1: return construct_and_run<exercises::series::SeriesCompletionExercise>();       // Часть 2
-    case 2: return construct_and_run<exercises::matching::SeriesMatchExercise>();          // Часть 3
-    case 3: return construct_and_run<exercises::matching::ReverseMatchExercise>();         // Часть 4
-    case 4: return construct_and_run<exercises::flowchart::FlowchartBuildExercise>();      // Часть 5
-    case 5: return construct_and_run<exercises::flowchart::FlowchartReadExercise>();       // Часть 6
-    default: return;
+    case 0:
+      return construct_and_run<exercises::ordering::OrderingExercise>();  // Часть 1
+    case 1:
+      return construct_and_run<exercises::series::SeriesCompletionExercise>();  // Часть 2
+    case 2:
+      return construct_and_run<exercises::matching::SeriesMatchExercise>();  // Часть 3
+    case 3:
+      return construct_and_run<exercises::matching::ReverseMatchExercise>();  // Часть 4
+    case 4:
+      return construct_and_run<exercises::flowchart::FlowchartBuildExercise>();  // Часть 5
+    case 5:
+      return construct_and_run<exercises::flowchart::FlowchartReadExercise>();  // Часть 6
+    default:
+      return;
   }
 }
 

@@ -36,9 +36,9 @@ TEST(MapCyrillicKey, LatinKeysGiveTheLettersOfTheRussianLayout) {
 }
 
 TEST(MapCyrillicKey, EverythingElsePassesUnchanged) {
-  const std::string_view unchanged[] = {
-      "0123456789", "{:\"<>", "+-*/=!?@#$%^&()_|\\ ", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp866,
-      "\xB0\xDB\xF2\xFC\xFF"};
+  const std::string_view unchanged[] = {"0123456789", "{:\"<>", "+-*/=!?@#$%^&()_|\\ ",
+                                        "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ"_cp866,
+                                        "\xB0\xDB\xF2\xFC\xFF"};
   for (std::string_view keys : unchanged) EXPECT_EQ(mapped(keys), keys);
 }
 

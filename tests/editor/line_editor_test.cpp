@@ -41,25 +41,44 @@ const std::vector<Case>& cases() {
   static const std::vector<Case> table = {
       // FONT_LINE: every key above 32 through the key mapping; Enter confirms.
       {"q shows Й", FONT, 30, 2, "", typed("q") + std::vector{ENTER}, cp("Й"_cp866), EXIT_CONFIRM},
-      {"я gives Я", FONT, 30, 2, "", typed("я"_cp866) + std::vector{ENTER}, cp("Я"_cp866), EXIT_CONFIRM},
+      {"я gives Я", FONT, 30, 2, "", typed("я"_cp866) + std::vector{ENTER}, cp("Я"_cp866),
+       EXIT_CONFIRM},
       {"7 stays 7", FONT, 30, 2, "", typed("7") + std::vector{ENTER}, "7", EXIT_CONFIRM},
       {"Esc keeps the typed text", FONT, 30, 2, "", typed("12") + std::vector{ESC}, "12", EXIT_ESC},
-      {"Esc keeps an edited initial text", FONT, 30, 2, "5", std::vector{BACKSPACE} + typed("3") + std::vector{ESC},
-       "3", EXIT_ESC},
-      {"Backspace on an empty field", FONT, 30, 2, "", {BACKSPACE, BACKSPACE, ENTER}, "", EXIT_CONFIRM},
-      {"Backspace after 1 2 3", FONT, 30, 3, "", typed("123") + std::vector{BACKSPACE, ENTER}, "12", EXIT_CONFIRM},
-      {"a full field refuses more", FONT, 30, 2, "", typed("123") + std::vector{ENTER}, "12", EXIT_CONFIRM},
-      {"the initial text counts", FONT, 30, 2, "4", typed("23") + std::vector{ENTER}, "42", EXIT_CONFIRM},
-      {"max_len 0 takes nothing", FONT, 30, 0, "", typed("5") + std::vector{ENTER}, "", EXIT_CONFIRM},
+      {"Esc keeps an edited initial text", FONT, 30, 2, "5",
+       std::vector{BACKSPACE} + typed("3") + std::vector{ESC}, "3", EXIT_ESC},
+      {"Backspace on an empty field",
+       FONT,
+       30,
+       2,
+       "",
+       {BACKSPACE, BACKSPACE, ENTER},
+       "",
+       EXIT_CONFIRM},
+      {"Backspace after 1 2 3", FONT, 30, 3, "", typed("123") + std::vector{BACKSPACE, ENTER}, "12",
+       EXIT_CONFIRM},
+      {"a full field refuses more", FONT, 30, 2, "", typed("123") + std::vector{ENTER}, "12",
+       EXIT_CONFIRM},
+      {"the initial text counts", FONT, 30, 2, "4", typed("23") + std::vector{ENTER}, "42",
+       EXIT_CONFIRM},
+      {"max_len 0 takes nothing", FONT, 30, 0, "", typed("5") + std::vector{ENTER}, "",
+       EXIT_CONFIRM},
       {"max_len 0 Up", FONT, 30, 0, "", {UP}, "", EXIT_UP},
       {"max_len 0 Esc", FONT, 30, 0, "", {ESC}, "", EXIT_ESC},
       {"Up", FONT, 30, 2, "", typed("1") + std::vector{UP}, "1", EXIT_UP},
       {"Down", FONT, 30, 2, "", typed("1") + std::vector{DOWN}, "1", EXIT_DOWN},
       {"Right", FONT, 30, 2, "", {RIGHT}, "", EXIT_RIGHT},
       {"Left", FONT, 30, 2, "", {LEFT}, "", EXIT_LEFT},
-      {"F1 is no exit, + is a character", FONT, 30, 2, "", std::vector{F1} + typed("+") + std::vector{ENTER}, "+",
+      {"F1 is no exit, + is a character", FONT, 30, 2, "",
+       std::vector{F1} + typed("+") + std::vector{ENTER}, "+", EXIT_CONFIRM},
+      {"space, Tab, Home are ignored",
+       FONT,
+       30,
+       2,
+       "",
+       {SPACE, TAB, HOME, '1', ENTER},
+       "1",
        EXIT_CONFIRM},
-      {"space, Tab, Home are ignored", FONT, 30, 2, "", {SPACE, TAB, HOME, '1', ENTER}, "1", EXIT_CONFIRM},
       // cell 6: the last character must end left of x = 320.
       {"x 307 takes two", FONT, 307, 5, "", typed("123") + std::vector{ENTER}, "12", EXIT_CONFIRM},
       {"x 308 takes one", FONT, 308, 5, "", typed("123") + std::vector{ENTER}, "1", EXIT_CONFIRM},
@@ -67,16 +86,27 @@ const std::vector<Case>& cases() {
       // FONT_LINE_F1: Enter gives 0, F1 and "+" end the input.
       {"+ ends, not added", FONT_F1, 60, 3, "", typed("4+"), "4", EXIT_PLUS},
       {"F1 ends", FONT_F1, 60, 3, "", typed("4") + std::vector{F1}, "4", EXIT_F1},
-      {"Enter gives 0", FONT_F1, 60, 3, "7", typed("q") + std::vector{ENTER}, cp("7Й"_cp866), EXIT_ENTER},
+      {"Enter gives 0", FONT_F1, 60, 3, "7", typed("q") + std::vector{ENTER}, cp("7Й"_cp866),
+       EXIT_ENTER},
       {"F1 Esc", FONT_F1, 60, 3, "", {ESC}, "", EXIT_ESC},
 
       // GLYPH_LINE: digits and the five signs only; cell 11.
-      {"1 a + 2 = at x 100", GLYPH, 100, 3, "", typed("1a+2=") + std::vector{ENTER}, "1+2", EXIT_ENTER},
+      {"1 a + 2 = at x 100", GLYPH, 100, 3, "", typed("1a+2=") + std::vector{ENTER}, "1+2",
+       EXIT_ENTER},
       {"every glyph character", GLYPH, 0, 15, "", typed("0123456789+-*/=") + std::vector{ENTER},
        "0123456789+-*/=", EXIT_ENTER},
-      {"letters are ignored", GLYPH, 100, 3, "", typed("qя .,"_cp866) + std::vector{ENTER}, "", EXIT_ENTER},
-      {"F1 is ignored", GLYPH, 100, 3, "", std::vector{F1} + typed("5") + std::vector{ESC}, "5", EXIT_ESC},
-      {"glyph Backspace", GLYPH, 100, 3, "12", {BACKSPACE, BACKSPACE, BACKSPACE, ENTER}, "", EXIT_ENTER},
+      {"letters are ignored", GLYPH, 100, 3, "", typed("qя .,"_cp866) + std::vector{ENTER}, "",
+       EXIT_ENTER},
+      {"F1 is ignored", GLYPH, 100, 3, "", std::vector{F1} + typed("5") + std::vector{ESC}, "5",
+       EXIT_ESC},
+      {"glyph Backspace",
+       GLYPH,
+       100,
+       3,
+       "12",
+       {BACKSPACE, BACKSPACE, BACKSPACE, ENTER},
+       "",
+       EXIT_ENTER},
       {"glyph Down", GLYPH, 100, 3, "", {DOWN}, "", EXIT_DOWN},
       {"x 297 takes two", GLYPH, 297, 5, "", typed("123") + std::vector{ENTER}, "12", EXIT_ENTER},
       {"x 298 takes one", GLYPH, 298, 5, "", typed("123") + std::vector{ENTER}, "1", EXIT_ENTER},
@@ -149,7 +179,8 @@ TEST_F(EditorTest, InitialTextIsDrawnAndTheCursorFollowsIt) {
   const Outcome out = edit(FONT, 100, 80, 4, "12", typed("3") + std::vector{F10});
   ASSERT_TRUE(out.ended);
   const Screen& s = owner.screen_at_stop;
-  for (int cell = 0; cell < 3; ++cell) EXPECT_TRUE(cell_drawn(s, before, 100 + 6 * cell, 6, 80, 10)) << cell;
+  for (int cell = 0; cell < 3; ++cell)
+    EXPECT_TRUE(cell_drawn(s, before, 100 + 6 * cell, 6, 80, 10)) << cell;
   EXPECT_FALSE(cell_drawn(s, before, 118, 7, 80, 10));
 }
 
@@ -195,8 +226,8 @@ TEST_F(EditorTest, FontCursorIsWhiteAndTextUsesTheCallersColour) {
   EXPECT_EQ(gfx::get_color(), 4);
   const auto fills = events("fill");
   ASSERT_EQ(fills.size(), 1u);
-  EXPECT_EQ(field(fills[0], "x1") + "," + field(fills[0], "y1") + "," + field(fills[0], "x2") + "," +
-                field(fills[0], "y2") + " colour " + field(fills[0], "color"),
+  EXPECT_EQ(field(fills[0], "x1") + "," + field(fills[0], "y1") + "," + field(fills[0], "x2") +
+                "," + field(fills[0], "y2") + " colour " + field(fills[0], "color"),
             "30,51,31,61 colour 15");
   const auto texts = events("text");
   ASSERT_EQ(texts.size(), 2u);
@@ -219,8 +250,9 @@ TEST_F(EditorTest, GlyphCursorTakesTheCurrentColourAndGlyphBottomsAlign) {
   EXPECT_EQ(out.text, "15");
   const auto fills = events("fill");
   ASSERT_EQ(fills.size(), 1u);
-  EXPECT_EQ(field(fills[0], "x2") + "," + field(fills[0], "y2") + " colour " + field(fills[0], "color"),
-            "119,64 colour 9");
+  EXPECT_EQ(
+      field(fills[0], "x2") + "," + field(fills[0], "y2") + " colour " + field(fills[0], "color"),
+      "119,64 colour 9");
   const auto images = events("image");
   ASSERT_EQ(images.size(), 2u);
   // "1" is 12 rows high, "5" 13: both bottoms on row 52 + 12.
@@ -256,7 +288,7 @@ struct HeapCase {
 
 TEST_F(EditorTest, TooLittleHeapStopsInsteadOfAllocating) {
   const HeapCase heap_cases[] = {
-      {FONT, 30, 51, 2, 4 + 19 * 11, 4 + 2 * 11},   // the ordering answer field
+      {FONT, 30, 51, 2, 4 + 19 * 11, 4 + 2 * 11},    // the ordering answer field
       {GLYPH, 118, 52, 3, 4 + 45 * 13, 4 + 2 * 13},  // a glyph field of three
       {FONT_F1, 60, 60, 3, 4 + 25 * 11, 4 + 2 * 11},
   };
@@ -309,8 +341,9 @@ TEST_F(EditorTest, AKeyDuringTheBlinkEndsTheWaitAtOnce) {
 TEST_F(EditorTest, WithoutKeysTheCursorBlinksElevenTicksOnAndElevenOff) {
   // The test machine ends the run after linger_ticks without a key; the
   // screen then shows the blink phase of that moment.
-  const std::pair<std::uint32_t, bool> moments[] = {{2, true},   {9, true},   {12, false}, {21, false},
-                                                    {24, true},  {31, true},  {34, false}, {43, false}};
+  const std::pair<std::uint32_t, bool> moments[] = {{2, true},   {9, true},  {12, false},
+                                                    {21, false}, {24, true}, {31, true},
+                                                    {34, false}, {43, false}};
   for (const auto& [ticks, shown] : moments) {
     SCOPED_TRACE(ticks);
     tk::TestMachine m;

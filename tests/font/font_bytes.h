@@ -33,8 +33,12 @@ struct StrokeHeader {
 
 inline StrokeHeader stroke_header() {
   const std::size_t at = word(description_end() + 1);
-  return {at, word(at + 1), data()[at + 4], word(at + 5),
-          static_cast<std::int8_t>(data()[at + 8]), static_cast<std::int8_t>(data()[at + 10])};
+  return {at,
+          word(at + 1),
+          data()[at + 4],
+          word(at + 5),
+          static_cast<std::int8_t>(data()[at + 8]),
+          static_cast<std::int8_t>(data()[at + 10])};
 }
 
 struct Op {

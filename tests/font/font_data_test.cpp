@@ -51,7 +51,8 @@ TEST(FontData, StrokeHeaderFields) {
 TEST(FontData, BuildLeavesTheSameBytesInMainFontBin) {
   std::ifstream in(ALGO_FONT_FILE, std::ios::binary);
   ASSERT_TRUE(in) << ALGO_FONT_FILE;
-  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                       std::istreambuf_iterator<char>());
   EXPECT_TRUE(std::equal(file.begin(), file.end(), data().begin(), data().end()));
 }
 
@@ -77,7 +78,8 @@ TEST(FontData, EveryGlyphStaysInBoundsAndEndsOnTheBaselineAtItsAdvance) {
     EXPECT_EQ(last.y, 0);
     EXPECT_GE(last.x, 2);
     EXPECT_EQ(last.x, fonttest::width_entry(code)) << "the width table disagrees with the strokes";
-    const bool draws = std::any_of(ops.begin(), ops.end(), [](const Op& op) { return op.kind == Op::DRAW; });
+    const bool draws =
+        std::any_of(ops.begin(), ops.end(), [](const Op& op) { return op.kind == Op::DRAW; });
     EXPECT_EQ(draws, code != ' ') << "only the space is blank";
   }
   EXPECT_EQ(h.count, LAST - FIRST + 1);
@@ -87,15 +89,17 @@ TEST(FontData, EveryGlyphStaysInBoundsAndEndsOnTheBaselineAtItsAdvance) {
 // same shape do, so that "дисплeя" with its Latin e looks like any other word.
 TEST(FontData, OnlySameShapedLettersShareAStrokeList) {
   const std::set<std::pair<int, int>> same_shape = [] {
-    const char* pairs[][2] = {{"A", "А"}, {"B", "В"}, {"C", "С"}, {"E", "Е"}, {"H", "Н"}, {"K", "К"},
-                              {"M", "М"}, {"O", "О"}, {"P", "Р"}, {"T", "Т"}, {"X", "Х"}, {"a", "а"},
-                              {"c", "с"}, {"e", "е"}, {"o", "о"}, {"p", "р"}, {"x", "х"}, {"y", "у"}};
+    const char* pairs[][2] = {{"A", "А"}, {"B", "В"}, {"C", "С"}, {"E", "Е"}, {"H", "Н"},
+                              {"K", "К"}, {"M", "М"}, {"O", "О"}, {"P", "Р"}, {"T", "Т"},
+                              {"X", "Х"}, {"a", "а"}, {"c", "с"}, {"e", "е"}, {"o", "о"},
+                              {"p", "р"}, {"x", "х"}, {"y", "у"}};
     std::set<std::pair<int, int>> s;
     for (auto& p : pairs) s.insert({code_of(p[0]), code_of(p[1])});
     return s;
   }();
   std::map<std::vector<Op>, std::vector<int>> by_strokes;
-  for (int code = FIRST; code <= LAST; ++code) by_strokes[fonttest::glyph_ops(code)].push_back(code);
+  for (int code = FIRST; code <= LAST; ++code)
+    by_strokes[fonttest::glyph_ops(code)].push_back(code);
   for (const auto& [ops, codes] : by_strokes) {
     if (codes.size() < 2) continue;
     EXPECT_EQ(codes.size(), 2u) << "codes " << codes[0] << ", " << codes[1] << ", " << codes[2];
@@ -104,7 +108,8 @@ TEST(FontData, OnlySameShapedLettersShareAStrokeList) {
         << cp866::to_utf8(std::string(1, static_cast<char>(codes[1]))) << " share strokes";
   }
   for (const auto& [latin, cyrillic] : same_shape)
-    EXPECT_EQ(fonttest::glyph_ops(latin), fonttest::glyph_ops(cyrillic)) << latin << " " << cyrillic;
+    EXPECT_EQ(fonttest::glyph_ops(latin), fonttest::glyph_ops(cyrillic))
+        << latin << " " << cyrillic;
 }
 
 TEST(FontData, ShchaHasTheAnswerFieldCellWidth) {

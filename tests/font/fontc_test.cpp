@@ -53,8 +53,8 @@ FontcRun compile(const std::vector<std::string>& lines, const std::string& name)
   }
   fs::remove(cpp);
   fs::remove(bin);
-  const std::string command = "\"" FONTC_BINARY "\" \"" + src.string() + "\" \"" + cpp.string() + "\" \"" +
-                              bin.string() + "\" 2> \"" + err.string() + "\"";
+  const std::string command = "\"" FONTC_BINARY "\" \"" + src.string() + "\" \"" + cpp.string() +
+                              "\" \"" + bin.string() + "\" 2> \"" + err.string() + "\"";
   const int status = std::system(command.c_str());
   return {status, read(err), fs::exists(cpp) || fs::exists(bin)};
 }
@@ -78,20 +78,27 @@ struct Damage {
 
 TEST(Fontc, MistakesFailWithFileAndLine) {
   const Damage damages[] = {
-      {"bad point", "Б", [](auto& l, int n) { l[n - 1] = "Б      6  4,6 0;6 0,0"; }, "bad point \"0;6\""},
+      {"bad point", "Б", [](auto& l, int n) { l[n - 1] = "Б      6  4,6 0;6 0,0"; },
+       "bad point \"0;6\""},
       {"point outside the grid", "Б", [](auto& l, int n) { l[n - 1] = "Б      6  4,6 10,6 0,0"; },
        "outside x 0..9, y -2..8"},
-      {"point below the descender", "Б", [](auto& l, int n) { l[n - 1] = "Б      6  4,6 0,-3"; }, "outside"},
-      {"advance too wide", "Б", [](auto& l, int n) { l[n - 1] = "Б      10  4,6 0,6"; }, "advance 10"},
-      {"no advance", "Б", [](auto& l, int n) { l[n - 1] = "Б      4,6 0,6"; }, "expected the advance"},
-      {"empty stroke", "Б", [](auto& l, int n) { l[n - 1] = "Б      6  4,6 0,6 | | 0,0 1,1"; }, "empty stroke"},
-      {"defined twice", "", [](auto& l, int) { l.push_back("Б      6  0,0 1,1"); }, "defined twice (first on line"},
+      {"point below the descender", "Б", [](auto& l, int n) { l[n - 1] = "Б      6  4,6 0,-3"; },
+       "outside"},
+      {"advance too wide", "Б", [](auto& l, int n) { l[n - 1] = "Б      10  4,6 0,6"; },
+       "advance 10"},
+      {"no advance", "Б", [](auto& l, int n) { l[n - 1] = "Б      4,6 0,6"; },
+       "expected the advance"},
+      {"empty stroke", "Б", [](auto& l, int n) { l[n - 1] = "Б      6  4,6 0,6 | | 0,0 1,1"; },
+       "empty stroke"},
+      {"defined twice", "", [](auto& l, int) { l.push_back("Б      6  0,0 1,1"); },
+       "defined twice (first on line"},
       {"not a CP866 character", "", [](auto& l, int) { l.push_back("€      6  0,0 1,1"); },
        "names no CP866 character"},
       {"same shape without saying so", "Я",
        [](auto& l, int) { l[line_of(l, "Я") - 1] = "Я      6  0,0 0,5 1,6 3,6 4,5 4,0 | 0,3 4,3"; },
        "same strokes as 0x80"},
-      {"copy of a copy", "a", [](auto& l, int) { l[line_of(l, "a") - 1] = "a      = A"; }, "itself a copy"},
+      {"copy of a copy", "a", [](auto& l, int) { l[line_of(l, "a") - 1] = "a      = A"; },
+       "itself a copy"},
   };
   const auto lines = source_lines();
   for (const Damage& d : damages) {
@@ -102,8 +109,10 @@ TEST(Fontc, MistakesFailWithFileAndLine) {
     const FontcRun r = compile(copy, "damaged");
     EXPECT_NE(r.status, 0);
     EXPECT_FALSE(r.wrote) << "no output after an error";
-    const int line = std::string(d.entry).empty() ? static_cast<int>(copy.size()) : line_of(copy, d.entry);
-    EXPECT_NE(r.errors.find("glyphs.txt:" + std::to_string(line) + ": error: "), std::string::npos) << r.errors;
+    const int line =
+        std::string(d.entry).empty() ? static_cast<int>(copy.size()) : line_of(copy, d.entry);
+    EXPECT_NE(r.errors.find("glyphs.txt:" + std::to_string(line) + ": error: "), std::string::npos)
+        << r.errors;
     EXPECT_NE(r.errors.find(d.message), std::string::npos) << r.errors;
   }
 }

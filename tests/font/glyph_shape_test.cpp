@@ -33,7 +33,8 @@ class GlyphShapeTest : public FontScreenTest {
   Extent extent(const std::string& s) {
     const Pixels p = glyph(s);
     Extent e{99, -99, 99, -99};
-    for (auto [x, y] : p) e = {std::min(e.left, x), std::max(e.right, x), std::min(e.bottom, y), std::max(e.top, y)};
+    for (auto [x, y] : p)
+      e = {std::min(e.left, x), std::max(e.right, x), std::min(e.bottom, y), std::max(e.top, y)};
     return e;
   }
 };
@@ -44,13 +45,36 @@ TEST_F(GlyphShapeTest, ConfusableLettersDifferByMoreThanAPixel) {
     std::size_t at_least;  // pixels that only one of the two has
   };
   const Pair pairs[] = {
-      {"и", "й", 3}, {"и", "н", 3}, {"и", "п", 3}, {"и", "л", 3}, {"н", "п", 3}, {"п", "л", 3},
-      {"н", "л", 3}, {"ш", "щ", 3}, {"ь", "ъ", 3}, {"ь", "ы", 3}, {"ъ", "ы", 3}, {"з", "э", 3},
-      {"б", "в", 3}, {"ц", "и", 3}, {"И", "Й", 3}, {"Ш", "Щ", 3}, {"Ь", "Ъ", 3}, {"З", "Э", 3},
-      {"З", "3", 3}, {"О", "0", 3}, {"б", "6", 3}, {"Б", "6", 3}, {"ч", "у", 3}, {"к", "х", 3},
-      {"l", "1", 3}, {"I", "1", 3}, {"-", "_", 3},
+      {"и", "й", 3},
+      {"и", "н", 3},
+      {"и", "п", 3},
+      {"и", "л", 3},
+      {"н", "п", 3},
+      {"п", "л", 3},
+      {"н", "л", 3},
+      {"ш", "щ", 3},
+      {"ь", "ъ", 3},
+      {"ь", "ы", 3},
+      {"ъ", "ы", 3},
+      {"з", "э", 3},
+      {"б", "в", 3},
+      {"ц", "и", 3},
+      {"И", "Й", 3},
+      {"Ш", "Щ", 3},
+      {"Ь", "Ъ", 3},
+      {"З", "Э", 3},
+      {"З", "3", 3},
+      {"О", "0", 3},
+      {"б", "6", 3},
+      {"Б", "6", 3},
+      {"ч", "у", 3},
+      {"к", "х", 3},
+      {"l", "1", 3},
+      {"I", "1", 3},
+      {"-", "_", 3},
       // The diaeresis is two separate dots.
-      {"е", "ё", 2}, {"Е", "Ё", 2},
+      {"е", "ё", 2},
+      {"Е", "Ё", 2},
   };
   for (const Pair& pair : pairs) {
     const Pixels a = glyph(cp(pair.a)), b = glyph(cp(pair.b));
@@ -69,11 +93,22 @@ TEST_F(GlyphShapeTest, LettersKeepTheHeightsOfTheFamily) {
     int bottom, top;
   };
   const Heights table[] = {
-      {"АБВГЕЖЗИКЛМНОПРСТУФХЧШЪЫЬЭЮЯ", 0, 6}, {"Д", -1, 6}, {"ЦЩ", -2, 6}, {"ЙЁ", 0, 8},
-      {"авгежзиклмнопстхчшъыьэюя", 0, 4},      {"б", 0, 6},   {"ф", -2, 6}, {"д", -1, 4},
-      {"рцщу", -2, 4},                         {"йё", 0, 6},  {"0123456789", 0, 6},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, 6},     {"acemnorsuvwxz", 0, 4}, {"bdfhiklt", 0, 6},
-      {"gpqy", -2, 4},                         {"j", -2, 6},
+      {"АБВГЕЖЗИКЛМНОПРСТУФХЧШЪЫЬЭЮЯ", 0, 6},
+      {"Д", -1, 6},
+      {"ЦЩ", -2, 6},
+      {"ЙЁ", 0, 8},
+      {"авгежзиклмнопстхчшъыьэюя", 0, 4},
+      {"б", 0, 6},
+      {"ф", -2, 6},
+      {"д", -1, 4},
+      {"рцщу", -2, 4},
+      {"йё", 0, 6},
+      {"0123456789", 0, 6},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 0, 6},
+      {"acemnorsuvwxz", 0, 4},
+      {"bdfhiklt", 0, 6},
+      {"gpqy", -2, 4},
+      {"j", -2, 6},
   };
   for (const Heights& h : table) {
     const std::string letters = cp(h.letters);

@@ -44,7 +44,8 @@ class FontScreenTest : public ::testing::Test {
     std::array<int, 4> b{320, 200, -1, -1};
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 320; ++x)
-        if (lit(x, y)) b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+        if (lit(x, y))
+          b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
     return b;
   }
 

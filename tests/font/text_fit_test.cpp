@@ -37,7 +37,8 @@ TEST_F(TextFitTest, EveryProgramTextStaysInItsRoom) {
 TEST_F(TextFitTest, LongestStepAndCaptionsMeasureWithinTheirPlaces) {
   int widest_step = 0;
   for (const auto& task : specimen::ordering_tasks()) {
-    for (const auto& step : task.steps) widest_step = std::max<int>(widest_step, gfx::text_width(step));
+    for (const auto& step : task.steps)
+      widest_step = std::max<int>(widest_step, gfx::text_width(step));
     EXPECT_LE(gfx::text_width(task.title), 298 - 26 + 1) << cp866::to_utf8(task.title);
   }
   EXPECT_LT(50 + widest_step, 298);

@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       (void)gfx::text_width(text);
     }
   }
-  gfx::blit_image(static_cast<std::uint16_t>(size % 330), static_cast<std::uint16_t>(size % 210), bytes, 5);
+  gfx::blit_image(static_cast<std::uint16_t>(size % 330), static_cast<std::uint16_t>(size % 210),
+                  bytes, 5);
   gfx::blit_image(0, 0, bytes, gfx::COLOR_KEY_NONE);
   gfx::blit_image_part(10, 10, 0, 0, 400, 300, bytes);
   return 0;

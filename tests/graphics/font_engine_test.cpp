@@ -1,16 +1,19 @@
-#include "graphics/font.h"
-
 #include <string>
 #include <vector>
 
 #include "fixture.h"
+#include "graphics/font.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint16_t move(int x, int y) { return static_cast<std::uint16_t>(0x8000 | (y & 0x7F) << 8 | x); }
-constexpr std::uint16_t line(int x, int y) { return static_cast<std::uint16_t>(0x8080 | (y & 0x7F) << 8 | x); }
+constexpr std::uint16_t move(int x, int y) {
+  return static_cast<std::uint16_t>(0x8000 | (y & 0x7F) << 8 | x);
+}
+constexpr std::uint16_t line(int x, int y) {
+  return static_cast<std::uint16_t>(0x8080 | (y & 0x7F) << 8 | x);
+}
 
 void put_word(Bytes& b, std::size_t at, std::uint16_t w) {
   if (b.size() < at + 2) b.resize(at + 2);
@@ -68,7 +71,9 @@ class FontEngine : public GraphicsTest {
 TEST_F(FontEngine, WidthsAreTheSumOfTheAdvancesTimesTheScale) {
   EXPECT_EQ(gfx::text_width("A"), 5);
   EXPECT_EQ(gfx::text_width("AB"), 8);
-  EXPECT_EQ(gfx::text_width("A\x01" "B\xFF"), 8);  // codes outside the font take no room
+  EXPECT_EQ(gfx::text_width("A\x01"
+                            "B\xFF"),
+            8);  // codes outside the font take no room
   gfx::set_text_style(1, 0, 8);
   EXPECT_EQ(gfx::text_width("AB"), 16);
   gfx::set_text_style(1, 0, 3);
@@ -149,7 +154,8 @@ TEST_F(FontEngine, DamagedFontsAreRefusedAndChangeNothing) {
     void (*damage)(Bytes&);
   } const cases[] = {
       {"signature", [](Bytes& b) { b[2] = 0x09; }},
-      {"no end of description", [](Bytes& b) {
+      {"no end of description",
+       [](Bytes& b) {
          b.assign(300, 'x');
          b[0] = 0x50, b[1] = 0x4B, b[2] = 0x08, b[3] = 0x08;
        }},

@@ -39,7 +39,8 @@ TEST_F(Images, OpaqueBlitsCoverExactlyTheirRectangleCutAtTheEdges) {
   for (const auto& c : cases) {
     start();
     const Bytes image = make_image(c.w, c.h, 7);
-    gfx::blit_image(static_cast<std::uint16_t>(c.x), static_cast<std::uint16_t>(c.y), image, gfx::COLOR_KEY_NONE);
+    gfx::blit_image(static_cast<std::uint16_t>(c.x), static_cast<std::uint16_t>(c.y), image,
+                    gfx::COLOR_KEY_NONE);
     EXPECT_EQ(bounds(), c.box) << c.x << "," << c.y;
     const auto w = c.box[2] - c.box[0] + 1, h = c.box[3] - c.box[1] + 1;
     EXPECT_EQ(lit().size(), static_cast<std::size_t>(w * h));
@@ -92,7 +93,8 @@ TEST_F(Images, ImageSizeCountsTheHeaderAndEveryPixel) {
 
 TEST_F(Images, ACapturedRectangleBlittedBackRestoresTheScreenExactly) {
   for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 320; ++x) gfx::screen_base()[y * 320 + x] = static_cast<std::uint8_t>(x * 7 + y);
+    for (int x = 0; x < 320; ++x)
+      gfx::screen_base()[y * 320 + x] = static_cast<std::uint8_t>(x * 7 + y);
   Bytes saved(gfx::screen_base(), gfx::screen_base() + 64000);
   Bytes buffer(gfx::image_size(30, 51, 55, 61));
   gfx::capture_image(30, 51, 55, 61, buffer);

@@ -23,8 +23,10 @@ TEST_F(Shapes, LinesPlotTheBresenhamPixelsInBothDirections) {
     for (bool reversed : {false, true}) {
       start();
       gfx::set_color(9);
-      if (reversed) gfx::draw_line(c.x2, c.y2, c.x1, c.y1);
-      else gfx::draw_line(c.x1, c.y1, c.x2, c.y2);
+      if (reversed)
+        gfx::draw_line(c.x2, c.y2, c.x1, c.y1);
+      else
+        gfx::draw_line(c.x1, c.y1, c.x2, c.y2);
       EXPECT_EQ(lit(), c.pixels) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2
                                  << (reversed ? " reversed" : "");
       EXPECT_EQ(pixel(c.x1, c.y1), 9);

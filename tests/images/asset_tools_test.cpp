@@ -20,14 +20,13 @@ struct ToolRun {
 // A folder per test: ctest runs the tests of this program in parallel.
 fs::path scratch(const std::string& name) {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const fs::path dir = fs::path(ASSET_TOOLS_TMP) / (std::string(test->test_suite_name()) + "." + test->name());
+  const fs::path dir =
+      fs::path(ASSET_TOOLS_TMP) / (std::string(test->test_suite_name()) + "." + test->name());
   fs::create_directories(dir);
   return dir / name;
 }
 
-void write(const fs::path& path, const std::string& text) {
-  std::ofstream(path) << text;
-}
+void write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
 std::string read(const fs::path& path) {
   std::ifstream in(path);
@@ -110,7 +109,8 @@ TEST(Imagec, NamesEveryDeclaredImageThatNoSourceDefines) {
   write(source, text + "end\n");
   const ToolRun r = run(IMAGEC_BINARY, {"-o", output.string(), source.string()}, output);
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_NE(r.errors.find("MENU_BAR_NORMAL is declared but no source defines it"), std::string::npos);
+  EXPECT_NE(r.errors.find("MENU_BAR_NORMAL is declared but no source defines it"),
+            std::string::npos);
   EXPECT_NE(r.errors.find("DIGIT_GLYPHS[=]"), std::string::npos);
   EXPECT_EQ(r.errors.find("KEY_CAP is declared"), std::string::npos) << r.errors;
 }
@@ -123,8 +123,9 @@ TEST(Imagec, RejectsAnImageDefinedTwice) {
   write(b, text + "end\n");
   const ToolRun r = run(IMAGEC_BINARY, {"-o", output.string(), a.string(), b.string()}, output);
   EXPECT_NE(r.exit_code, 0);
-  EXPECT_NE(r.errors.find(b.string() + ":3: error: KEY_CAP is already defined at " + a.string() + ":3"),
-            std::string::npos)
+  EXPECT_NE(
+      r.errors.find(b.string() + ":3: error: KEY_CAP is already defined at " + a.string() + ":3"),
+      std::string::npos)
       << r.errors;
 }
 

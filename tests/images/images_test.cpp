@@ -76,7 +76,8 @@ TEST(StoredImages, HaveTheirNamesSizesAndHeaders) {
 
 TEST(StoredImages, AreDistinctImages) {
   std::set<const std::uint8_t*> seen;
-  for (const auto& s : all_images()) EXPECT_TRUE(seen.insert(s.image->bytes.data()).second) << s.name;
+  for (const auto& s : all_images())
+    EXPECT_TRUE(seen.insert(s.image->bytes.data()).second) << s.name;
 }
 
 TEST(DigitGlyph, FindsTheFifteenGlyphCharacters) {
@@ -130,19 +131,26 @@ int count_colour(const StoredImage& image, int colour) {
 
 struct Corners {
   const StoredImage* image;
-  int colour;        // of the four corner pixels
+  int colour;         // of the four corner pixels
   bool outside_only;  // that colour appears only outside the shape
 };
 
 TEST(StoredImages, CornersCarryTheirColourAndOnlyOutsideTheShape) {
   const Corners cases[] = {
-      {&assets::MENU_BAR_NORMAL, 0, false},     {&assets::MENU_BAR_SELECTED, 0, false},
-      {&assets::GRADE_PANEL, 15, true},         {&assets::RIGHT_BANNER, 112, true},
-      {&assets::WRONG_BANNER, 112, true},       {&assets::SERIES_BOX_NORMAL, 23, true},
-      {&assets::SERIES_BOX_SELECTED, 23, true}, {&assets::OP_BOX_NORMAL, 23, true},
-      {&assets::OP_BOX_SELECTED, 23, true},     {&assets::ANSWER_BOX, 197, true},
-      {&assets::ANSWER_BOX_ACTIVE, 197, true},  {&assets::NUMBER_BOX, 111, true},
-      {&assets::TERMINAL_BLOCK, 204, true},     {&assets::OUTPUT_BLOCK, 204, true},
+      {&assets::MENU_BAR_NORMAL, 0, false},
+      {&assets::MENU_BAR_SELECTED, 0, false},
+      {&assets::GRADE_PANEL, 15, true},
+      {&assets::RIGHT_BANNER, 112, true},
+      {&assets::WRONG_BANNER, 112, true},
+      {&assets::SERIES_BOX_NORMAL, 23, true},
+      {&assets::SERIES_BOX_SELECTED, 23, true},
+      {&assets::OP_BOX_NORMAL, 23, true},
+      {&assets::OP_BOX_SELECTED, 23, true},
+      {&assets::ANSWER_BOX, 197, true},
+      {&assets::ANSWER_BOX_ACTIVE, 197, true},
+      {&assets::NUMBER_BOX, 111, true},
+      {&assets::TERMINAL_BLOCK, 204, true},
+      {&assets::OUTPUT_BLOCK, 204, true},
       {&assets::KEY_CAP, 111, true},
   };
   for (const auto& c : cases) {
@@ -270,13 +278,12 @@ double luminance(int colour) {
     return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
   };
   const auto at = static_cast<std::size_t>(colour) * 3;
-  return 0.2126 * channel(assets::FIXED_PALETTE[at]) + 0.7152 * channel(assets::FIXED_PALETTE[at + 1]) +
+  return 0.2126 * channel(assets::FIXED_PALETTE[at]) +
+         0.7152 * channel(assets::FIXED_PALETTE[at + 1]) +
          0.0722 * channel(assets::FIXED_PALETTE[at + 2]);
 }
 
-double contrast(double a, double b) {
-  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 double mean_luminance(const StoredImage& image, int x1, int y1, int x2, int y2) {
   double sum = 0;

@@ -1,13 +1,13 @@
 // The answers of both tables checked against the arithmetic: a typo in a
 // number, an operation or an answer makes some row fail.
+#include "exercises/matching/match_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "exercises/matching/match_tables.h"
 
 namespace {
 
@@ -31,13 +31,17 @@ std::optional<long> apply(const NumberText& op, long value) {
   if (s.size() != 2 || s[1] < '0' || s[1] > '9') return std::nullopt;
   const long operand = s[1] - '0';
   switch (s[0]) {
-    case '+': return value + operand;
-    case '-': return value - operand;
-    case '*': return value * operand;
+    case '+':
+      return value + operand;
+    case '-':
+      return value - operand;
+    case '*':
+      return value * operand;
     case '/':
       if (operand == 0 || value % operand != 0) return std::nullopt;
       return value / operand;
-    default: return std::nullopt;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -68,7 +72,8 @@ TEST(MatchingTables, EveryTextIsANumberOrAnOperation) {
         EXPECT_TRUE(parse_number(n).has_value()) << describe(p);
       }
       // 2520 divides by every digit, so only a malformed operation fails here.
-      for (const NumberText& op : p.algorithm) EXPECT_TRUE(apply(op, 2520).has_value()) << describe(p);
+      for (const NumberText& op : p.algorithm)
+        EXPECT_TRUE(apply(op, 2520).has_value()) << describe(p);
     }
 }
 

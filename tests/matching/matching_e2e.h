@@ -60,7 +60,6 @@ class SharedPlay : public ::testing::Test {
   static inline std::vector<std::vector<TraceEvent>> segments_;
 };
 
-
 // Index of the segment that starts with the n-th read of key byte code
 // (n counted from 0), or -1.
 inline int key_segment(const std::vector<std::vector<TraceEvent>>& segments, int code, int n = 0) {

@@ -17,8 +17,8 @@ class MatchingReversePlay : public SharedPlay<MatchingReversePlay> {
  public:
   static std::string script() {
     return OPEN_PART4 + "shot part4_first\n" + press("25791") + "F1 shot part4_hint wait 110\n" +
-           "\"0\" shot part4_right wait 110\n" + press("368") + "\"4\" wait 110 shot part4_grade\n" +
-           "wait 5 " + CLOSE_GRADE;
+           "\"0\" shot part4_right wait 110\n" + press("368") +
+           "\"4\" wait 110 shot part4_grade\n" + "wait 5 " + CLOSE_GRADE;
   }
 };
 
@@ -30,8 +30,8 @@ TEST_F(MatchingReversePlay, PlaysFromTheMenuToTheGradeAndBack) {
   EXPECT_EQ(run.count_image("WRONG_BANNER"), 0);
   EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"}));
   const auto& start = segments_.at(key_segment(segments_, 13));
-  for (auto [y, text] : {std::pair{25, "Для указанного алгоритма"},
-                         std::pair{38, "выбери подходящий ряд чисел."}}) {
+  for (auto [y, text] :
+       {std::pair{25, "Для указанного алгоритма"}, std::pair{38, "выбери подходящий ряд чисел."}}) {
     const TraceEvent* t = find_text(start, 96, y, text);
     ASSERT_NE(t, nullptr) << text;
     EXPECT_EQ(t->num("color"), 1);
@@ -55,7 +55,8 @@ TEST_F(MatchingReversePlay, DrawsTheSeriesChoices) {
       EXPECT_EQ(n->num("color"), i % 2 == 0 ? 0 : 7);
       EXPECT_EQ(n->str("align"), "[1,2]");
     }
-    const TraceEvent* label = find_text(start, 200, y + 4, std::string(1, char('0' + (b + 1) % 10)));
+    const TraceEvent* label =
+        find_text(start, 200, y + 4, std::string(1, char('0' + (b + 1) % 10)));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->num("color"), 1);
   }
@@ -63,7 +64,8 @@ TEST_F(MatchingReversePlay, DrawsTheSeriesChoices) {
   EXPECT_EQ(count_image(start, "SERIES_BOX_SELECTED", 205, 17), 1);
   ASSERT_GE(texts.size(), 6u);
   const std::vector<long long> colors = {0, 15, 0, 15, 0, 10};
-  for (std::size_t j = 0; j < 6; ++j) EXPECT_EQ(texts[texts.size() - 6 + j].num("color"), colors[j]);
+  for (std::size_t j = 0; j < 6; ++j)
+    EXPECT_EQ(texts[texts.size() - 6 + j].num("color"), colors[j]);
   EXPECT_EQ(texts.back().num("x"), 200);
   EXPECT_EQ(texts.back().str("text"), "1");
 }
@@ -93,7 +95,8 @@ TEST_F(MatchingReversePlay, AsksTheTenAlgorithmsInOrder) {
   for (const auto& p : ALGORITHM_SERIES_PAIRS)
     for (const auto& op : p.algorithm) expected.emplace_back(op.text());
   EXPECT_EQ(shown, expected);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(count_image(run_->trace, "OP_BOX_NORMAL", 48 + 23 * k, 70), 10);
+  for (int k = 0; k < 4; ++k)
+    EXPECT_EQ(count_image(run_->trace, "OP_BOX_NORMAL", 48 + 23 * k, 70), 10);
 }
 
 // The sixth question is answered by the tenth choice, "0"; F1 there says "10".
@@ -113,9 +116,9 @@ TEST_F(MatchingReversePlay, SixthQuestionIsAnsweredByZero) {
 // Moving the highlight redraws the old and the new choice and nothing else;
 // Enter judges; wrong tries count.
 TEST(MatchingReverseE2E, HighlightRedrawsTwoRowsAndWrongTriesCount) {
-  const AlgoRun run = testing_support::run_algo(OPEN_PART4 + "Down wait 2 Enter wait 110 " +
-                                                press("1345") + press("791") + press("03684") +
-                                                CLOSE_GRADE);
+  const AlgoRun run =
+      testing_support::run_algo(OPEN_PART4 + "Down wait 2 Enter wait 110 " + press("1345") +
+                                press("791") + press("03684") + CLOSE_GRADE);
   EXPECT_EQ(run.exit_code, 0);
   const auto segments = by_key(run);
   const auto& down = segments.at(key_segment(segments, 80, 3));  // three Downs in the menu

@@ -22,8 +22,8 @@ class MatchingSeriesPlay : public SharedPlay<MatchingSeriesPlay> {
  public:
   static std::string script() {
     return OPEN_PART3 + "shot part3_first\n" + press("86") + "F1 shot part3_hint wait 110\n" +
-           "\"0\" shot part3_right wait 110\n" + press("753241") + "\"9\" wait 110 shot part3_grade\n" +
-           "wait 5 " + CLOSE_GRADE;
+           "\"0\" shot part3_right wait 110\n" + press("753241") +
+           "\"9\" wait 110 shot part3_grade\n" + "wait 5 " + CLOSE_GRADE;
   }
 };
 
@@ -48,8 +48,8 @@ TEST_F(MatchingSeriesPlay, PlaysFromTheMenuToTheGradeAndBack) {
 
 TEST_F(MatchingSeriesPlay, ShowsTheTaskLines) {
   const auto& start = segments_.at(key_segment(segments_, 13));  // Enter in the menu
-  for (auto [y, text] : {std::pair{25, "Для указанного ряда чисел"},
-                         std::pair{38, "выбери подходящий алгоритм."}}) {
+  for (auto [y, text] :
+       {std::pair{25, "Для указанного ряда чисел"}, std::pair{38, "выбери подходящий алгоритм."}}) {
     const TraceEvent* t = find_text(start, 96, y, text);
     ASSERT_NE(t, nullptr) << text;
     EXPECT_EQ(t->num("color"), 1);
@@ -72,7 +72,8 @@ TEST_F(MatchingSeriesPlay, DrawsTheChoicesAndTheFirstSeries) {
       EXPECT_EQ(op->num("color"), 15);
       EXPECT_EQ(op->str("align"), "[1,2]");
     }
-    const TraceEvent* label = find_text(start, 205, y + 4, std::string(1, char('0' + (b + 1) % 10)));
+    const TraceEvent* label =
+        find_text(start, 205, y + 4, std::string(1, char('0' + (b + 1) % 10)));
     ASSERT_NE(label, nullptr) << "choice " << int(b);
     EXPECT_EQ(label->num("color"), 1);
   }
@@ -135,7 +136,8 @@ TEST_F(MatchingSeriesPlay, SelectionCarriesOverToTheNextQuestion) {
   const auto& after_8 = segments_.at(key_segment(segments_, '8'));
   const auto images = only(after_8, "image");
   ASSERT_GE(images.size(), 2u);
-  EXPECT_EQ(count_image(after_8, "OP_BOX_SELECTED", 215, 17 + 17 * 7), 2);  // on judging, then again
+  EXPECT_EQ(count_image(after_8, "OP_BOX_SELECTED", 215, 17 + 17 * 7),
+            2);  // on judging, then again
   EXPECT_EQ(images.back().str("name"), "OP_BOX_SELECTED");
   EXPECT_EQ(images.back().num("y"), 17 + 17 * 7);
 }
@@ -208,11 +210,13 @@ TEST(MatchingSeriesE2E, DigitMovesTheHighlightAndJudges) {
   const auto& after_3 = segments.at(key_segment(segments, '3'));
   std::vector<std::string> images;
   for (const TraceEvent& e : only(after_3, "image"))
-    images.push_back(e.str("name") + "@" + std::to_string(e.num("x")) + "," + std::to_string(e.num("y")));
-  EXPECT_EQ(images, (std::vector<std::string>{
-                        "OP_BOX_NORMAL@215,17", "OP_BOX_NORMAL@238,17", "OP_BOX_NORMAL@261,17",
-                        "OP_BOX_NORMAL@284,17", "OP_BOX_SELECTED@215,51", "OP_BOX_SELECTED@238,51",
-                        "OP_BOX_SELECTED@261,51", "OP_BOX_SELECTED@284,51", "WRONG_BANNER@47,126"}));
+    images.push_back(e.str("name") + "@" + std::to_string(e.num("x")) + "," +
+                     std::to_string(e.num("y")));
+  EXPECT_EQ(images,
+            (std::vector<std::string>{
+                "OP_BOX_NORMAL@215,17", "OP_BOX_NORMAL@238,17", "OP_BOX_NORMAL@261,17",
+                "OP_BOX_NORMAL@284,17", "OP_BOX_SELECTED@215,51", "OP_BOX_SELECTED@238,51",
+                "OP_BOX_SELECTED@261,51", "OP_BOX_SELECTED@284,51", "WRONG_BANNER@47,126"}));
   ASSERT_NE(find_text(after_3, 205, 55, "3"), nullptr);
   EXPECT_EQ(find_text(after_3, 205, 55, "3")->num("color"), 10);
   EXPECT_EQ(find_text(after_3, 205, 21, "1")->num("color"), 1);
@@ -223,8 +227,9 @@ TEST(MatchingSeriesE2E, DigitMovesTheHighlightAndJudges) {
 // other keys do nothing; Enter judges the highlighted choice.
 TEST(MatchingSeriesE2E, ArrowsWrapAroundAndOtherKeysDoNothing) {
   const AlgoRun run = testing_support::run_algo(
-      OPEN_PART3 + "Up shot part3_highlight wait 2 Down wait 2 \"x\" wait 2 Left wait 2 F2 wait 2 "
-                   "Space wait 2 Tab wait 2 Enter wait 110 Esc wait 5 Esc");
+      OPEN_PART3 +
+      "Up shot part3_highlight wait 2 Down wait 2 \"x\" wait 2 Left wait 2 F2 wait 2 "
+      "Space wait 2 Tab wait 2 Enter wait 110 Esc wait 5 Esc");
   EXPECT_EQ(run.exit_code, 0);
   const auto segments = by_key(run);
   const auto& up = segments.at(key_segment(segments, 72));
@@ -263,8 +268,8 @@ TEST(MatchingSeriesE2E, KeysDuringThePauseAreDiscarded) {
 // Esc leaves without a grade; the menu comes back with item 2 still chosen,
 // and a second run starts counting errors from zero.
 TEST(MatchingSeriesE2E, EscLeavesWithoutGradeAndARerunStartsAfresh) {
-  const AlgoRun run = testing_support::run_algo(OPEN_PART3 + press("12") + "Esc wait 5 Enter wait 5 " +
-                                                press(RIGHT_DIGITS) + CLOSE_GRADE);
+  const AlgoRun run = testing_support::run_algo(
+      OPEN_PART3 + press("12") + "Esc wait 5 Enter wait 5 " + press(RIGHT_DIGITS) + CLOSE_GRADE);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0, 5, 0, 5}));
   EXPECT_EQ(run.count_image("GRADE_PANEL"), 1);

@@ -86,14 +86,15 @@ TEST_F(DealTest, EveryTaskIsDealtAsAShuffleAndDrawnLineByLine) {
     for (const std::string& line : tk::trace_lines()) {
       const std::string ev = field(line, "ev");
       if (ev == "fill")
-        got.push_back("fill " + field(line, "x1") + "," + field(line, "y1") + "," + field(line, "x2") + "," +
-                      field(line, "y2") + " c" + field(line, "color"));
+        got.push_back("fill " + field(line, "x1") + "," + field(line, "y1") + "," +
+                      field(line, "x2") + "," + field(line, "y2") + " c" + field(line, "color"));
       else if (ev == "text")
-        got.push_back("text " + field(line, "x") + "," + field(line, "y") + " c" + field(line, "color") + " " +
-                      field(line, "align") + " " + field(line, "text"));
+        got.push_back("text " + field(line, "x") + "," + field(line, "y") + " c" +
+                      field(line, "color") + " " + field(line, "align") + " " +
+                      field(line, "text"));
       else if (ev == "image")
-        got.push_back("image " + field(line, "name") + " " + field(line, "x") + "," + field(line, "y") +
-                      " key " + field(line, "key"));
+        got.push_back("image " + field(line, "name") + " " + field(line, "x") + "," +
+                      field(line, "y") + " key " + field(line, "key"));
     }
     EXPECT_EQ(got, want);
   }

@@ -74,8 +74,8 @@ std::string refill_from(int from, const std::vector<int>& answers) {
   const int n = static_cast<int>(answers.size());
   std::string keys;
   for (int k = 0; k < n; ++k)
-    keys += "Backspace Backspace \"" + std::to_string(answers[static_cast<std::size_t>((from + k) % n)]) +
-            "\" Down\n";
+    keys += "Backspace Backspace \"" +
+            std::to_string(answers[static_cast<std::size_t>((from + k) % n)]) + "\" Down\n";
   return keys + "Enter\n";
 }
 
@@ -89,13 +89,15 @@ Deal Planner::deal(std::size_t n) {
   const AlgoRun r = run();
   const std::vector<Deal> all = deals(r);
   if (all.size() <= n) {
-    ADD_FAILURE() << "deal " << n << " never came; " << all.size() << " deals, exit " << r.exit_code;
+    ADD_FAILURE() << "deal " << n << " never came; " << all.size() << " deals, exit "
+                  << r.exit_code;
     return {};
   }
   return all[n];
 }
 
-std::vector<TraceEvent> slice(const AlgoRun& run, std::string_view ev, std::size_t from, std::size_t to) {
+std::vector<TraceEvent> slice(const AlgoRun& run, std::string_view ev, std::size_t from,
+                              std::size_t to) {
   std::vector<TraceEvent> out;
   for (std::size_t i = from; i < to && i < run.trace.size(); ++i)
     if (run.trace[i].ev == ev) out.push_back(run.trace[i]);
@@ -109,7 +111,8 @@ std::vector<std::string> grade_digits(const AlgoRun& run) {
   return out;
 }
 
-int count_image_at(const std::vector<TraceEvent>& images, std::string_view name, long long x, long long y) {
+int count_image_at(const std::vector<TraceEvent>& images, std::string_view name, long long x,
+                   long long y) {
   int n = 0;
   for (const TraceEvent& e : images)
     if (e.str("name") == name && e.num("x") == x && e.num("y") == y) ++n;

@@ -64,9 +64,11 @@ class Planner {
 };
 
 // Events of one kind in [from, to) of the trace.
-std::vector<TraceEvent> slice(const AlgoRun& run, std::string_view ev, std::size_t from, std::size_t to);
+std::vector<TraceEvent> slice(const AlgoRun& run, std::string_view ev, std::size_t from,
+                              std::size_t to);
 // The grade panel's numbers as drawn: {errors, grade}, or empty.
 std::vector<std::string> grade_digits(const AlgoRun& run);
-int count_image_at(const std::vector<TraceEvent>& images, std::string_view name, long long x, long long y);
+int count_image_at(const std::vector<TraceEvent>& images, std::string_view name, long long x,
+                   long long y);
 
 }  // namespace ordering_e2e

@@ -1,10 +1,11 @@
+#include "ordering_e2e.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "exercises/ordering/task_catalogue.h"
-#include "ordering_e2e.h"
 #include "platform/cp866.h"
 
 namespace ordering_e2e {
@@ -15,7 +16,8 @@ using exercises::ordering::TASK_COUNT;
 std::vector<std::string> catalogue_titles() {
   using namespace exercises::ordering;
   std::vector<std::string> titles;
-  for (std::size_t k = 0; k < TASK_COUNT; ++k) titles.push_back(cp866::to_utf8(task_title(TASK_TABLE[k])));
+  for (std::size_t k = 0; k < TASK_COUNT; ++k)
+    titles.push_back(cp866::to_utf8(task_title(TASK_TABLE[k])));
   return titles;
 }
 
@@ -36,7 +38,8 @@ std::vector<int> edited_lines(const std::vector<TraceEvent>& images) {
   return lines;
 }
 
-int count_fill(const AlgoRun& run, long long x1, long long y1, long long x2, long long y2, long long color) {
+int count_fill(const AlgoRun& run, long long x1, long long y1, long long x2, long long y2,
+               long long color) {
   int n = 0;
   for (const TraceEvent& e : run.events("fill"))
     if (e.num("x1") == x1 && e.num("y1") == y1 && e.num("x2") == x2 && e.num("y2") == y2 &&
@@ -82,7 +85,8 @@ TEST(OrderingPlay, ElevenTasksWithWrongTriesEndInTheGrade) {
   EXPECT_EQ(count_fill(run, 117, 167, 206, 183, 112), 14) << "feedback cleared after every verdict";
   EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"3", "3"}));
   ASSERT_EQ(ds.size(), TASK_COUNT);
-  const std::vector<int> task10 = edited_lines(slice(run, "image", ds[9].first_event, ds[10].first_event));
+  const std::vector<int> task10 =
+      edited_lines(slice(run, "image", ds[9].first_event, ds[10].first_event));
   ASSERT_GE(task10.size(), 3u);
   EXPECT_EQ(std::vector<int>(task10.begin(), task10.begin() + 3), (std::vector<int>{0, 8, 0}));
   std::vector<long long> screens;
@@ -165,7 +169,8 @@ TEST(OrderingPlay, ArrowsWrapAndTheSameNumberTwiceIsJudgedWrong) {
   EXPECT_EQ(run.count_image("RIGHT_BANNER"), 1);
   const std::vector<Deal> ds = deals(run);
   ASSERT_EQ(ds.size(), 2u);
-  const std::vector<int> lines = edited_lines(slice(run, "image", ds[0].first_event, ds[1].first_event));
+  const std::vector<int> lines =
+      edited_lines(slice(run, "image", ds[0].first_event, ds[1].first_event));
   ASSERT_GE(lines.size(), 12u);
   // Up, Down, Left, Right, Down; then Enter through lines 1..5 and 0 (check,
   // the wrong verdict keeps line 0); the refill goes Down from there.
@@ -178,12 +183,16 @@ TEST(OrderingPlay, EscInTaskSevenLeavesWithoutGradeAndTheNextRunStartsAfresh) {
   p.add(OPEN_PART1);
   for (std::size_t k = 0; k < 6; ++k) {
     const Deal d = p.deal(k);
-    if (k == 1) p.add(fill_with_enter(swapped(d.right)) + AFTER_VERDICT + refill_from(5, d.right) + AFTER_VERDICT);
-    else p.add(fill_with_enter(d.right) + AFTER_VERDICT);
+    if (k == 1)
+      p.add(fill_with_enter(swapped(d.right)) + AFTER_VERDICT + refill_from(5, d.right) +
+            AFTER_VERDICT);
+    else
+      p.add(fill_with_enter(d.right) + AFTER_VERDICT);
   }
   const Deal seventh = p.deal(6);
   p.add("\"1\" Esc wait 5 Enter\n");  // back in the menu, Часть 1 again
-  for (std::size_t k = 0; k < TASK_COUNT; ++k) p.add(fill_with_enter(p.deal(7 + k).right) + AFTER_VERDICT);
+  for (std::size_t k = 0; k < TASK_COUNT; ++k)
+    p.add(fill_with_enter(p.deal(7 + k).right) + AFTER_VERDICT);
   p.add(CLOSE_GRADE);
   const AlgoRun run = p.run();
 
@@ -195,7 +204,8 @@ TEST(OrderingPlay, EscInTaskSevenLeavesWithoutGradeAndTheNextRunStartsAfresh) {
   want.insert(want.end(), all.begin(), all.end());
   EXPECT_EQ(titles_of(deals(run)), want);
   EXPECT_EQ(run.count_image("WRONG_BANNER"), 1);
-  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"})) << "one grade, for the second run only";
+  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"}))
+      << "one grade, for the second run only";
   std::vector<long long> screens;
   for (const TraceEvent& e : run.events("screen")) screens.push_back(e.num("id"));
   EXPECT_EQ(screens, (std::vector<long long>{5, 2, 5, 2, 5}));
@@ -204,8 +214,8 @@ TEST(OrderingPlay, EscInTaskSevenLeavesWithoutGradeAndTheNextRunStartsAfresh) {
 TEST(OrderingPlay, F10AndAltXInAnAnswerFieldEndTheProgram) {
   for (const char* key : {"F10", "Alt+X"}) {
     SCOPED_TRACE(key);
-    const AlgoRun run = testing_support::run_algo(std::string(OPEN_PART1) + "wait 5 \"4\" wait 3 " + key +
-                                                  " wait 5 Esc Enter\n");
+    const AlgoRun run = testing_support::run_algo(std::string(OPEN_PART1) + "wait 5 \"4\" wait 3 " +
+                                                  key + " wait 5 Esc Enter\n");
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_FALSE(run.events("exit").empty());
     EXPECT_EQ(run.events("exit").back().num("code"), 0);
@@ -230,7 +240,8 @@ TEST(OrderingPlay, AnAnswerFieldWithoutHeapEndsTheProgram) {
 
   RunOptions enough;
   enough.extra_args = {"--heap-limit", "2000"};
-  const AlgoRun fed = testing_support::run_algo(OPEN_PART1 + "wait 5 \"1\" Esc wait 5 Esc\n", enough);
+  const AlgoRun fed =
+      testing_support::run_algo(OPEN_PART1 + "wait 5 \"1\" Esc wait 5 Esc\n", enough);
   EXPECT_EQ(fed.exit_code, 0);
   EXPECT_EQ(fed.events("key").size(), 4u);
 }

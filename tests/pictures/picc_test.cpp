@@ -114,7 +114,7 @@ TEST(PictureLanguage, DrawingOffTheScreenIsClipped) {
 
 struct BadSource {
   const char* text;
-  const char* where;    // file:line the message must start with
+  const char* where;  // file:line the message must start with
   const char* mentions;
 };
 

@@ -44,7 +44,8 @@ int pixel(int picture, int x, int y) {
 double lum(int colour) { return picc::luminance(palette()[static_cast<std::size_t>(colour)]); }
 
 double distance(int a, int b) {
-  const picc::Rgb6 &p = palette()[static_cast<std::size_t>(a)], &q = palette()[static_cast<std::size_t>(b)];
+  const picc::Rgb6 &p = palette()[static_cast<std::size_t>(a)],
+                   &q = palette()[static_cast<std::size_t>(b)];
   double dr = p.r - q.r, dg = p.g - q.g, db = p.b - q.b;
   return std::sqrt(dr * dr + dg * dg + db * db);
 }
@@ -59,7 +60,8 @@ TEST_F(Pictures, FileHoldsExactlySixRawPictures) {
   // not a blank screen left by a lost description.
   for (int n = 0; n < 6; ++n) {
     int first = pixel(n, 0, 0), other = 0;
-    for (int i = 0; i < PICTURE; ++i) other += res()[static_cast<std::size_t>(n * PICTURE + i)] != first;
+    for (int i = 0; i < PICTURE; ++i)
+      other += res()[static_cast<std::size_t>(n * PICTURE + i)] != first;
     EXPECT_GT(other, PICTURE / 10) << "picture " << n << " is almost one colour";
   }
 }

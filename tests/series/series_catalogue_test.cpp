@@ -1,13 +1,13 @@
 // The series tables against the rule each row is written by: every number
 // after the first must follow from its neighbour by the row's steps, so a
 // typo anywhere in a row (shown or missing) fails here.
+#include "exercises/series/series_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "exercises/series/series_catalogue.h"
 
 namespace {
 
@@ -23,14 +23,13 @@ struct RowRule {
 
 // Stage 1, five numbers a row.
 const RowRule STAGE1_RULES[] = {
-    {1, 1, "+2"},      {1, 2, "+1"},      {2, 1, "+4 -6"},  {2, 2, "-6"},
-    {3, 1, "*2"},      {3, 2, "+2 +3"},   {4, 1, "-1 +2"},  {4, 2, "+1 -2"},
-    {5, 1, "+10 +18"}, {5, 2, "+4"},
+    {1, 1, "+2"},    {1, 2, "+1"},    {2, 1, "+4 -6"}, {2, 2, "-6"},      {3, 1, "*2"},
+    {3, 2, "+2 +3"}, {4, 1, "-1 +2"}, {4, 2, "+1 -2"}, {5, 1, "+10 +18"}, {5, 2, "+4"},
 };
 
 // Stage 2, six numbers a row.
 const RowRule STAGE2_RULES[] = {
-    {1, 1, "+2"}, {1, 2, "+1"}, {2, 1, "+4"},    {2, 2, "-6"},    {3, 1, "*2"},
+    {1, 1, "+2"}, {1, 2, "+1"},    {2, 1, "+4"},    {2, 2, "-6"}, {3, 1, "*2"},
     {3, 2, "*2"}, {4, 1, "-2 +3"}, {4, 2, "+2 -1"}, {5, 1, "+4"}, {5, 2, "+5"},
 };
 
@@ -53,8 +52,8 @@ std::vector<std::string> follow_rule(const char* steps, int first, int count) {
 template <std::size_t N>
 void expect_row_follows(const NumberText (&row)[N], const RowRule& rule) {
   SCOPED_TRACE("task " + std::to_string(rule.task) + ", row " + std::to_string(rule.row));
-  const auto expected = follow_rule(rule.steps, std::stoi(std::string(row[0].text())),
-                                    static_cast<int>(N));
+  const auto expected =
+      follow_rule(rule.steps, std::stoi(std::string(row[0].text())), static_cast<int>(N));
   for (std::size_t i = 0; i < N; ++i) EXPECT_EQ(row[i].text(), expected[i]) << "position " << i + 1;
 }
 
@@ -71,8 +70,10 @@ TEST(SeriesCatalogue, Stage2RowsFollowTheirRules) {
 // The first numbers are not checked by the rules, so pin them and the
 // missing numbers as the pupil has to type them.
 TEST(SeriesCatalogue, FirstAndMissingNumbers) {
-  const char* stage1[5][2][2] = {{{"2", "10"}, {"1", "5"}},    {{"21", "17"}, {"28", "4"}},
-                                 {{"2", "32"}, {"11", "21"}},  {{"16", "18"}, {"32", "30"}},
+  const char* stage1[5][2][2] = {{{"2", "10"}, {"1", "5"}},
+                                 {{"21", "17"}, {"28", "4"}},
+                                 {{"2", "32"}, {"11", "21"}},
+                                 {{"16", "18"}, {"32", "30"}},
                                  {{"2", "58"}, {"2", "18"}}};
   const char* stage2[5][2][3] = {{{"3", "11", "13"}, {"2", "6", "7"}},
                                  {{"19", "35", "39"}, {"31", "7", "1"}},

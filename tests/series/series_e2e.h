@@ -32,10 +32,10 @@ inline const std::pair<const char*, const char*> STAGE1_ANSWERS[5] = {
     {"10", "5"}, {"17", "4"}, {"32", "21"}, {"18", "30"}, {"58", "18"}};
 // Stage 2, in field order: row 1 pos 5, row 2 pos 5, row 1 pos 6, row 2 pos 6.
 inline const char* const STAGE2_ANSWERS[5][4] = {{"11", "6", "13", "7"},
-                                                  {"35", "7", "39", "1"},
-                                                  {"48", "64", "96", "128"},
-                                                  {"19", "38", "17", "40"},
-                                                  {"21", "27", "25", "32"}};
+                                                 {"35", "7", "39", "1"},
+                                                 {"48", "64", "96", "128"},
+                                                 {"19", "38", "17", "40"},
+                                                 {"21", "27", "25", "32"}};
 
 // One stage-1 task typed in one pass: row 1, Enter opens row 2, Enter judges.
 inline std::string stage1_task(std::string_view row1, std::string_view row2) {
@@ -44,7 +44,8 @@ inline std::string stage1_task(std::string_view row1, std::string_view row2) {
 
 inline std::string stage1_tasks(int from, int to) {
   std::string s;
-  for (int t = from; t < to; ++t) s += stage1_task(STAGE1_ANSWERS[t].first, STAGE1_ANSWERS[t].second);
+  for (int t = from; t < to; ++t)
+    s += stage1_task(STAGE1_ANSWERS[t].first, STAGE1_ANSWERS[t].second);
   return s;
 }
 

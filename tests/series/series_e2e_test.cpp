@@ -1,10 +1,10 @@
 // "Алгоритмы. Часть 2" played from the menu in headless runs.
+#include "series_e2e.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "series_e2e.h"
 
 namespace {
 
@@ -32,8 +32,8 @@ class SeriesFullRun : public ::testing::Test {
         stage1_tasks(4, 5) + "shot grade1\n" + CLOSE_GRADE +
         // Stage 2 along the Enter walk, the first task shot before its last Enter.
         NEXT_PASS + typed("11") + "Enter " + NEXT_PASS + typed("13") + "Enter " + NEXT_PASS +
-        typed("6") + "Enter " + NEXT_PASS + typed("7") + "shot stage2_typed Enter " +
-        AFTER_PAUSE + stage2_tasks(1, 5) + "shot grade2\n" + CLOSE_GRADE + "Esc\n";
+        typed("6") + "Enter " + NEXT_PASS + typed("7") + "shot stage2_typed Enter " + AFTER_PAUSE +
+        stage2_tasks(1, 5) + "shot grade2\n" + CLOSE_GRADE + "Esc\n";
     run_ = new AlgoRun(run(script));
   }
   static void TearDownTestSuite() {
@@ -46,14 +46,16 @@ AlgoRun* SeriesFullRun::run_ = nullptr;
 
 TEST_F(SeriesFullRun, GradesCountEachStageOnItsOwn) {
   EXPECT_EQ(grades(*run_), (std::vector<Pair>{{"3", "3"}, {"0", "5"}}));
-  EXPECT_EQ(banners(*run_), "WRWRWRRR" "RRRRR");
+  EXPECT_EQ(banners(*run_),
+            "WRWRWRRR"
+            "RRRRR");
   EXPECT_EQ(screen_ids(*run_), (std::vector<long long>{5, 1, 1, 5}));
 }
 
 TEST_F(SeriesFullRun, Stage1JudgesTheAnswersAsTyped) {
   const auto segments = by_banner(*run_);
   ASSERT_GE(segments.size(), 9u);
-  const std::vector<Pair> judged = {{"010", "5"}, {"10", "5"},  {"17", "5"},  {"17", "4"},
+  const std::vector<Pair> judged = {{"010", "5"},  {"10", "5"},  {"17", "5"},  {"17", "4"},
                                     {"320", "21"}, {"32", "21"}, {"18", "30"}, {"58", "18"}};
   for (std::size_t i = 0; i < judged.size(); ++i)
     EXPECT_EQ(judged_stage1(segments[i]), judged[i]) << "verdict " << i + 1;
@@ -171,12 +173,12 @@ TEST(SeriesStage1, EnterAndArrowsMoveBetweenTheTwoFields) {
 TEST(SeriesHints, ShowTheNumberInBoldAndCountNoError) {
   const std::string script =
       OPEN + NEXT_PASS + "F1 shot hint " + AFTER_PAUSE + "F1 " + AFTER_PAUSE +  // row 1, twice
-      typed("10") + "Enter F1 " + AFTER_PAUSE + "shot after_hint " +             // row 2
+      typed("10") + "Enter F1 " + AFTER_PAUSE + "shot after_hint " +            // row 2
       typed("5") + "Enter " + AFTER_PAUSE + stage1_tasks(1, 5) + CLOSE_GRADE +
       // Stage 2: a hint in field 3, then the task solved.
-      NEXT_PASS + typed("11") + "Enter " + NEXT_PASS + "F1 " + AFTER_PAUSE +
-      "shot after_hint2 " + typed("13") + "Enter " + NEXT_PASS + typed("6") + "Enter " +
-      NEXT_PASS + typed("7") + "Enter " + AFTER_PAUSE +
+      NEXT_PASS + typed("11") + "Enter " + NEXT_PASS + "F1 " + AFTER_PAUSE + "shot after_hint2 " +
+      typed("13") + "Enter " + NEXT_PASS + typed("6") + "Enter " + NEXT_PASS + typed("7") +
+      "Enter " + AFTER_PAUSE +
       // Esc in stage 2: back to the menu without the stage-2 grade.
       NEXT_PASS + "Esc wait 5 Esc\n";
   const AlgoRun r = run(script);
@@ -213,7 +215,8 @@ TEST(SeriesHints, ShowTheNumberInBoldAndCountNoError) {
     ASSERT_TRUE(testing_support::read_shot(r.shots / shot, pixels, palette)) << shot;
     int stray = 0;
     for (int y = 126; y <= 142; ++y)
-      for (int x = 117; x <= 210; ++x) stray += pixels[static_cast<std::size_t>(y * 320 + x)] != 112;
+      for (int x = 117; x <= 210; ++x)
+        stray += pixels[static_cast<std::size_t>(y * 320 + x)] != 112;
     EXPECT_EQ(stray, 0) << shot;
   }
 }
@@ -223,15 +226,14 @@ TEST(SeriesHints, ShowTheNumberInBoldAndCountNoError) {
 class SeriesPlus : public ::testing::TestWithParam<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(Stage1Field, SeriesPlus,
-                         ::testing::Values("\"1\" \"+\"",            // row 1
+                         ::testing::Values("\"1\" \"+\"",           // row 1
                                            "\"10\" Enter \"+\""));  // row 2
 
 TEST_P(SeriesPlus, SkipsStage1AndOnlyReopensTheFieldInStage2) {
-  const std::string script = OPEN + NEXT_PASS + GetParam() + "\n" + NEXT_PASS + typed("1") +
-                             typed("+") + NEXT_PASS + typed("1") + "Enter " + NEXT_PASS +
-                             typed("13") + "Enter " + NEXT_PASS + typed("6") + "Enter " +
-                             NEXT_PASS + typed("7") + "Enter " + AFTER_PAUSE + NEXT_PASS +
-                             "Esc wait 5 Esc\n";
+  const std::string script =
+      OPEN + NEXT_PASS + GetParam() + "\n" + NEXT_PASS + typed("1") + typed("+") + NEXT_PASS +
+      typed("1") + "Enter " + NEXT_PASS + typed("13") + "Enter " + NEXT_PASS + typed("6") +
+      "Enter " + NEXT_PASS + typed("7") + "Enter " + AFTER_PAUSE + NEXT_PASS + "Esc wait 5 Esc\n";
   const AlgoRun r = run(script);
   EXPECT_TRUE(grades(r).empty());
   EXPECT_EQ(screen_ids(r), (std::vector<long long>{5, 1, 1, 5}));
@@ -250,15 +252,14 @@ TEST(SeriesStage2, ArrowsFollowTheFieldTableAndAWrongVerdictKeepsTheField) {
       OPEN + NEXT_PASS + typed("+") + "\n" +
       // 1 Right 3 Down 4 Left 2 Up 1, then Enter judges: field 4 is wrong.
       NEXT_PASS + typed("11") + "Right " + NEXT_PASS + typed("13") + "Down " + NEXT_PASS +
-      typed("8") + "Left " + NEXT_PASS + typed("6") + "Up " + NEXT_PASS + "Enter " +
-      AFTER_PAUSE +
+      typed("8") + "Left " + NEXT_PASS + typed("6") + "Up " + NEXT_PASS + "Enter " + AFTER_PAUSE +
       // Still field 1: Right, Down reach field 4 again.
       "Right " + NEXT_PASS + "Down " + NEXT_PASS + "Backspace " + typed("7") + "Enter " +
       AFTER_PAUSE + stage2_tasks(1, 3) +
       // 1 Down 2 Right 4 Up 3 Left 1.
       NEXT_PASS + typed("19") + "Down " + NEXT_PASS + typed("38") + "Right " + NEXT_PASS +
-      typed("40") + "Up " + NEXT_PASS + typed("17") + "Left " + NEXT_PASS + "Enter " +
-      AFTER_PAUSE + stage2_tasks(4, 5) + CLOSE_GRADE + "Esc\n";
+      typed("40") + "Up " + NEXT_PASS + typed("17") + "Left " + NEXT_PASS + "Enter " + AFTER_PAUSE +
+      stage2_tasks(4, 5) + CLOSE_GRADE + "Esc\n";
   const AlgoRun r = run(script);
   EXPECT_EQ(banners(r), "WRRRRR");
   EXPECT_EQ(grades(r), (std::vector<Pair>{{"1", "4"}}));
@@ -277,8 +278,8 @@ TEST(SeriesPauses, KeysPressedDuringAStage1PauseNeverReachAField) {
   const std::string script =
       OPEN + NEXT_PASS + typed("10") + "Enter " + typed("6") + "Enter wait 5 \"9\"\n" +  // wrong
       NEXT_PASS + "Down Backspace " + typed("5") + "Enter wait 5 \"9\"\n" +              // right
-      NEXT_PASS + "F1 wait 5 \"9\"\n" +                                                 // hint
-      NEXT_PASS + typed("17") + "Enter " + typed("4") + "Enter wait 5 \"9\"\n" +        // right
+      NEXT_PASS + "F1 wait 5 \"9\"\n" +                                                  // hint
+      NEXT_PASS + typed("17") + "Enter " + typed("4") + "Enter wait 5 \"9\"\n" +         // right
       NEXT_PASS + "Esc wait 5 Esc\n";
   const AlgoRun r = run(script);
   EXPECT_EQ(count_key(r, '9'), 0);
@@ -292,15 +293,15 @@ TEST(SeriesPauses, KeysPressedDuringAStage1PauseNeverReachAField) {
 }
 
 TEST(SeriesPauses, KeysPressedDuringAStage2PauseNeverReachAField) {
-  const std::string script =
-      OPEN + NEXT_PASS + typed("+") + "\n" +
-      // All four filled with field 4 wrong, judged from field 1.
-      NEXT_PASS + typed("11") + "Enter " + NEXT_PASS + typed("13") + "Enter " + NEXT_PASS +
-      typed("6") + "Enter " + NEXT_PASS + typed("8") + "Up " + NEXT_PASS + "Left " + NEXT_PASS +
-      "Enter wait 5 \"9\"\n" +
-      // Field 1 again: a hint, then on to field 4 to put it right.
-      NEXT_PASS + "F1 wait 5 \"9\"\n" + NEXT_PASS + "Right " + NEXT_PASS + "Down " + NEXT_PASS +
-      "Backspace " + typed("7") + "Enter wait 5 \"9\"\n" + NEXT_PASS + "Esc wait 5 Esc\n";
+  const std::string script = OPEN + NEXT_PASS + typed("+") + "\n" +
+                             // All four filled with field 4 wrong, judged from field 1.
+                             NEXT_PASS + typed("11") + "Enter " + NEXT_PASS + typed("13") +
+                             "Enter " + NEXT_PASS + typed("6") + "Enter " + NEXT_PASS + typed("8") +
+                             "Up " + NEXT_PASS + "Left " + NEXT_PASS + "Enter wait 5 \"9\"\n" +
+                             // Field 1 again: a hint, then on to field 4 to put it right.
+                             NEXT_PASS + "F1 wait 5 \"9\"\n" + NEXT_PASS + "Right " + NEXT_PASS +
+                             "Down " + NEXT_PASS + "Backspace " + typed("7") +
+                             "Enter wait 5 \"9\"\n" + NEXT_PASS + "Esc wait 5 Esc\n";
   const AlgoRun r = run(script);
   EXPECT_EQ(count_key(r, '9'), 0);
   EXPECT_EQ(banners(r), "WR");
@@ -340,12 +341,12 @@ TEST_P(SeriesQuit, EndsTheProgramFromAnAnswerField) {
 // column_step and error_count outlive a run: stage 2 leaves the step at 40
 // and an error behind, and stage 1 of the next run starts afresh.
 TEST(SeriesRepeat, Stage1OfASecondRunStartsAfresh) {
-  const std::string script =
-      OPEN + NEXT_PASS + typed("+") + "\n" + NEXT_PASS + typed("1") + "Right " + NEXT_PASS +
-      typed("1") + "Down " + NEXT_PASS + typed("1") + "Left " + NEXT_PASS + typed("1") +
-      "Enter " + AFTER_PAUSE + "Esc\n" +
-      // The menu keeps the item that was run.
-      "wait 5 Enter " + stage1_tasks(0, 5) + CLOSE_GRADE + NEXT_PASS + "Esc wait 5 Esc\n";
+  const std::string script = OPEN + NEXT_PASS + typed("+") + "\n" + NEXT_PASS + typed("1") +
+                             "Right " + NEXT_PASS + typed("1") + "Down " + NEXT_PASS + typed("1") +
+                             "Left " + NEXT_PASS + typed("1") + "Enter " + AFTER_PAUSE + "Esc\n" +
+                             // The menu keeps the item that was run.
+                             "wait 5 Enter " + stage1_tasks(0, 5) + CLOSE_GRADE + NEXT_PASS +
+                             "Esc wait 5 Esc\n";
   const AlgoRun r = run(script);
   EXPECT_EQ(screen_ids(r), (std::vector<long long>{5, 1, 1, 5, 1, 1, 5}));
   EXPECT_EQ(banners(r), "WRRRRR");

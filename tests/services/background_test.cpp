@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 class Background : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(SERVICES_TEST_TMP) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir_ = fs::path(SERVICES_TEST_TMP) /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     old_ = fs::current_path();
@@ -45,7 +46,8 @@ TEST_F(Background, EveryPictureLoadsWithTheFixedPalette) {
     services::load_screen(id);
     EXPECT_EQ(gfx::screen_base()[0], id + 100);
     EXPECT_EQ(gfx::screen_base()[63999], id + 1);
-    for (std::size_t i = 0; i < 765; ++i) ASSERT_EQ(platform::dac()[i], assets::FIXED_PALETTE[i]) << i;
+    for (std::size_t i = 0; i < 765; ++i)
+      ASSERT_EQ(platform::dac()[i], assets::FIXED_PALETTE[i]) << i;
   }
   EXPECT_EQ(trace_of("screen").back(), R"({"ev":"screen","id":5})");
 }
@@ -67,8 +69,10 @@ TEST_F(Background, FailuresRestoreTextModePrintTheirLineAndEndWithTheErrorCode) 
   };
   for (const auto& c : cases) {
     fs::remove_all("algo.res");
-    if (c.file_bytes == 1) fs::create_directory("algo.res");
-    else if (c.file_bytes > 0) write_pictures(c.file_bytes);
+    if (c.file_bytes == 1)
+      fs::create_directory("algo.res");
+    else if (c.file_bytes > 0)
+      write_pictures(c.file_bytes);
     fresh_machine();
     EXPECT_EQ(exit_code_of([&] { services::load_screen(c.id); }), c.code) << c.what;
     EXPECT_TRUE(tk::text_screen_shown()) << c.what;

@@ -26,8 +26,10 @@ TEST_F(Digits, GlyphsStandOnePixelApartWithTheirBottomsOnTheRow) {
       {1, "12", {image_event("DIGIT_GLYPHS[1]", 93, 39), image_event("DIGIT_GLYPHS[2]", 99, 39)}},
       // "5" is the one glyph of 13 rows: it rises a row above the others.
       {0, "5", {image_event("DIGIT_GLYPHS[5]", 100, 38)}},
-      {0, "2a+3", {image_event("DIGIT_GLYPHS[2]", 100, 39), image_event("DIGIT_GLYPHS[+]", 108, 39),
-                   image_event("DIGIT_GLYPHS[3]", 117, 39)}},
+      {0,
+       "2a+3",
+       {image_event("DIGIT_GLYPHS[2]", 100, 39), image_event("DIGIT_GLYPHS[+]", 108, 39),
+        image_event("DIGIT_GLYPHS[3]", 117, 39)}},
       {0, "abc", {}},
   };
   for (const auto& c : cases) {
@@ -49,8 +51,9 @@ TEST_F(Digits, EveryGlyphCharacterHasItsImage) {
 }
 
 TEST_F(Digits, TheGradeFollowsTheNumberOfErrors) {
-  const std::pair<std::int16_t, char> cases[] = {{0, '5'}, {1, '4'}, {2, '4'}, {3, '3'}, {4, '3'},
-                                                 {5, '2'}, {6, '2'}, {7, '1'}, {12, '1'}, {-1, '1'}};
+  const std::pair<std::int16_t, char> cases[] = {{0, '5'},  {1, '4'}, {2, '4'}, {3, '3'},
+                                                 {4, '3'},  {5, '2'}, {6, '2'}, {7, '1'},
+                                                 {12, '1'}, {-1, '1'}};
   for (auto [errors, grade] : cases) EXPECT_EQ(services::grade_for(errors), grade) << errors;
 }
 
@@ -66,11 +69,14 @@ TEST_F(Digits, ShowGradeDrawsThePanelBothNumbersAndWaitsForANewKey) {
     std::string error;
     ASSERT_TRUE(tk::load_key_script("wait 5 \"y\"", error)) << error;
     services::show_grade(c.errors);
-    EXPECT_EQ(trace_of("image").front(), R"({"ev":"image","name":"GRADE_PANEL","x":97,"y":55,"key":15})");
+    EXPECT_EQ(trace_of("image").front(),
+              R"({"ev":"image","name":"GRADE_PANEL","x":97,"y":55,"key":15})");
     const auto digits = trace_of("digits");
     ASSERT_EQ(digits.size(), 2u);
-    EXPECT_EQ(digits[0], std::string(R"({"ev":"digits","x":187,"y":84,"align":0,"text":")") + c.shown + "\"}");
-    EXPECT_EQ(digits[1], std::string(R"({"ev":"digits","x":187,"y":104,"align":0,"text":")") + c.grade + "\"}");
+    EXPECT_EQ(digits[0],
+              std::string(R"({"ev":"digits","x":187,"y":84,"align":0,"text":")") + c.shown + "\"}");
+    EXPECT_EQ(digits[1], std::string(R"({"ev":"digits","x":187,"y":104,"align":0,"text":")") +
+                             c.grade + "\"}");
     ASSERT_EQ(tk::keys_in_buffer(), 1u);  // the new key stays for whoever reads next
     EXPECT_EQ(gfx::read_key(), 'y');
   }

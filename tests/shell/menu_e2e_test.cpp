@@ -15,8 +15,12 @@ using testing_support::AlgoRun;
 using testing_support::run_algo;
 using testing_support::TraceEvent;
 
-const char* const CAPTIONS[7] = {"Алгоритмы. Часть 1", "Алгоритмы. Часть 2", "Алгоритмы. Часть 3",
-                                 "Алгоритмы. Часть 4", "Алгоритмы. Часть 5", "Алгоритмы. Часть 6",
+const char* const CAPTIONS[7] = {"Алгоритмы. Часть 1",
+                                 "Алгоритмы. Часть 2",
+                                 "Алгоритмы. Часть 3",
+                                 "Алгоритмы. Часть 4",
+                                 "Алгоритмы. Часть 5",
+                                 "Алгоритмы. Часть 6",
                                  "ВЫХОД"};
 
 // The bars blitted after the given event index, as (name, row) pairs.
@@ -39,7 +43,8 @@ std::size_t first_key_event(const AlgoRun& run) {
 bool all_black(const fs::path& png) {
   std::vector<unsigned char> pixels, palette;
   EXPECT_TRUE(testing_support::read_shot(png, pixels, palette)) << png;
-  return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [](unsigned char p) { return p == 0; });
+  return !pixels.empty() &&
+         std::all_of(pixels.begin(), pixels.end(), [](unsigned char p) { return p == 0; });
 }
 
 TEST(Menu, StartsWithEveryCaptionOnItsBarAndTheFirstItemSelected) {
@@ -73,11 +78,19 @@ TEST(Menu, ArrowsMoveTheHighlightWithWrapAroundRedrawingTwoRows) {
   } const cases[] = {
       {"Down", {{"MENU_BAR_NORMAL", 0}, {"MENU_BAR_SELECTED", 1}}},
       {"Up", {{"MENU_BAR_NORMAL", 0}, {"MENU_BAR_SELECTED", 6}}},
-      {"Up Down", {{"MENU_BAR_NORMAL", 0}, {"MENU_BAR_SELECTED", 6},
-                   {"MENU_BAR_NORMAL", 6}, {"MENU_BAR_SELECTED", 0}}},
+      {"Up Down",
+       {{"MENU_BAR_NORMAL", 0},
+        {"MENU_BAR_SELECTED", 6},
+        {"MENU_BAR_NORMAL", 6},
+        {"MENU_BAR_SELECTED", 0}}},
       // Typed ahead together: one pass of the loop per key, each redraws its two rows.
-      {"Down Down Down", {{"MENU_BAR_NORMAL", 0}, {"MENU_BAR_SELECTED", 1}, {"MENU_BAR_NORMAL", 1},
-                          {"MENU_BAR_SELECTED", 2}, {"MENU_BAR_NORMAL", 2}, {"MENU_BAR_SELECTED", 3}}},
+      {"Down Down Down",
+       {{"MENU_BAR_NORMAL", 0},
+        {"MENU_BAR_SELECTED", 1},
+        {"MENU_BAR_NORMAL", 1},
+        {"MENU_BAR_SELECTED", 2},
+        {"MENU_BAR_NORMAL", 2},
+        {"MENU_BAR_SELECTED", 3}}},
       {"\"x\" Tab Space F1 Right", {}},
   };
   for (const auto& c : cases) {

@@ -1,14 +1,10 @@
 #include "support/run_algo.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
-
-#include "platform/cp866.h"
-#include "platform/png.h"
 
 #include <array>
 #include <chrono>
@@ -16,6 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "platform/cp866.h"
+#include "platform/png.h"
 
 namespace testing_support {
 namespace {
@@ -97,11 +96,21 @@ class FlatJson {
       if (i_ >= s_.size()) return false;
       const char e = s_[i_++];
       switch (e) {
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
-        case 'r': out += '\r'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
+        case 'n':
+          out += '\n';
+          break;
+        case 't':
+          out += '\t';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
         case 'u': {
           std::uint32_t cp = 0;
           if (!hex4(cp)) return false;
@@ -113,7 +122,8 @@ class FlatJson {
           cp866::append_utf8(out, cp);
           break;
         }
-        default: out += e;  // \" \\ \/
+        default:
+          out += e;  // \" \\ \/
       }
     }
     return eat('"');
@@ -124,10 +134,14 @@ class FlatJson {
     for (int k = 0; k < 4; ++k) {
       const char c = s_[i_++];
       v <<= 4;
-      if (c >= '0' && c <= '9') v |= static_cast<std::uint32_t>(c - '0');
-      else if (c >= 'a' && c <= 'f') v |= static_cast<std::uint32_t>(c - 'a' + 10);
-      else if (c >= 'A' && c <= 'F') v |= static_cast<std::uint32_t>(c - 'A' + 10);
-      else return false;
+      if (c >= '0' && c <= '9')
+        v |= static_cast<std::uint32_t>(c - '0');
+      else if (c >= 'a' && c <= 'f')
+        v |= static_cast<std::uint32_t>(c - 'a' + 10);
+      else if (c >= 'A' && c <= 'F')
+        v |= static_cast<std::uint32_t>(c - 'A' + 10);
+      else
+        return false;
     }
     return true;
   }
@@ -154,8 +168,10 @@ std::vector<TraceEvent> read_trace(const fs::path& path) {
     ++number;
     if (line.empty()) continue;
     TraceEvent event;
-    if (FlatJson(line).parse(event)) events.push_back(std::move(event));
-    else ADD_FAILURE() << path << ":" << number << ": not a trace event: " << line;
+    if (FlatJson(line).parse(event))
+      events.push_back(std::move(event));
+    else
+      ADD_FAILURE() << path << ":" << number << ": not a trace event: " << line;
   }
   return events;
 }
@@ -234,10 +250,10 @@ bool inflate_stored(const std::string& z, std::string& out) {
     if (at + 5 > z.size()) return false;
     const auto header = static_cast<unsigned char>(z[at]);
     if ((header >> 1 & 3) != 0) return false;  // only stored blocks
-    const std::uint32_t len = static_cast<unsigned char>(z[at + 1]) |
-                              static_cast<unsigned char>(z[at + 2]) << 8;
-    const std::uint32_t nlen = static_cast<unsigned char>(z[at + 3]) |
-                               static_cast<unsigned char>(z[at + 4]) << 8;
+    const std::uint32_t len =
+        static_cast<unsigned char>(z[at + 1]) | static_cast<unsigned char>(z[at + 2]) << 8;
+    const std::uint32_t nlen =
+        static_cast<unsigned char>(z[at + 3]) | static_cast<unsigned char>(z[at + 4]) << 8;
     if ((len ^ 0xFFFF) != nlen || at + 5 + len > z.size()) return false;
     out.append(z, at + 5, len);
     at += 5 + len;
@@ -324,15 +340,18 @@ AlgoRun run_algo(std::string_view script, const RunOptions& options) {
   }
   if (options.res_file != "-") {
     const fs::path res = options.res_file.empty() ? fs::path(ALGO_RES) : fs::path(options.res_file);
-    if (fs::is_directory(res)) fs::create_directory(run.dir / "algo.res", ec);  // a folder in its place
-    else fs::copy_file(res, run.dir / "algo.res", ec);
+    if (fs::is_directory(res))
+      fs::create_directory(run.dir / "algo.res", ec);  // a folder in its place
+    else
+      fs::copy_file(res, run.dir / "algo.res", ec);
     if (ec) ADD_FAILURE() << "cannot copy " << res << " into the run: " << ec.message();
   }
   std::ofstream(run.dir / "keys.txt", std::ios::binary) << script;
 
-  std::vector<std::string> args = {ALGO_BINARY, "--headless", "--keys", "keys.txt", "--shots",
-                                   "shots", "--trace", "trace.jsonl", "--clock", options.clock,
-                                   "--linger", std::to_string(options.linger)};
+  std::vector<std::string> args = {ALGO_BINARY,   "--headless",  "--keys",
+                                   "keys.txt",    "--shots",     "shots",
+                                   "--trace",     "trace.jsonl", "--clock",
+                                   options.clock, "--linger",    std::to_string(options.linger)};
   args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
   run.exit_code = run_process(args, run.dir);
   run.out = read_all(run.dir / "stdout.txt");

@@ -112,8 +112,7 @@ struct Compiler {
     }
     if (!numbers(number, words, 0, v)) return;
     if (!check_index(number, v[0]) || !check_colour(number, &v[1])) return;
-    define(number, v[0], static_cast<int>(v[1]), static_cast<int>(v[2]),
-           static_cast<int>(v[3]));
+    define(number, v[0], static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3]));
   }
 
   void finish(int last_line) {

@@ -14,7 +14,7 @@ namespace tools {
 
 struct PaletteSource {
   std::array<std::uint8_t, 768> rgb{};  // 6-bit r, g, b of entries 0..255
-  std::vector<std::string> errors;       // "file:line: error: what"
+  std::vector<std::string> errors;      // "file:line: error: what"
   bool ok() const { return errors.empty(); }
 };
 

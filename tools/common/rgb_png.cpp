@@ -14,14 +14,14 @@ RgbCanvas::RgbCanvas(int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t 
 void RgbCanvas::put(int x, int y, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   if (x < 0 || y < 0 || x >= width || y >= height) return;
   auto at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-             static_cast<std::size_t>(x)) * 3;
+             static_cast<std::size_t>(x)) *
+            3;
   rgb[at] = r;
   rgb[at + 1] = g;
   rgb[at + 2] = b;
 }
 
-void RgbCanvas::fill(int x, int y, int w, int h, std::uint8_t r, std::uint8_t g,
-                     std::uint8_t b) {
+void RgbCanvas::fill(int x, int y, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   for (int yy = y; yy < y + h; ++yy)
     for (int xx = x; xx < x + w; ++xx) put(xx, yy, r, g, b);
 }
@@ -47,7 +47,8 @@ void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
 }
 
-void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+void chunk(std::vector<std::uint8_t>& out, const char* type,
+           const std::vector<std::uint8_t>& data) {
   put_u32(out, static_cast<std::uint32_t>(data.size()));
   std::vector<std::uint8_t> body(type, type + 4);
   body.insert(body.end(), data.begin(), data.end());
@@ -83,20 +84,24 @@ class BitWriter {
 };
 
 void literal_or_length(BitWriter& w, int v) {
-  if (v < 144) w.code(static_cast<std::uint32_t>(0x30 + v), 8);
-  else if (v < 256) w.code(static_cast<std::uint32_t>(0x190 + v - 144), 9);
-  else if (v < 280) w.code(static_cast<std::uint32_t>(v - 256), 7);
-  else w.code(static_cast<std::uint32_t>(0xC0 + v - 280), 8);
+  if (v < 144)
+    w.code(static_cast<std::uint32_t>(0x30 + v), 8);
+  else if (v < 256)
+    w.code(static_cast<std::uint32_t>(0x190 + v - 144), 9);
+  else if (v < 280)
+    w.code(static_cast<std::uint32_t>(v - 256), 7);
+  else
+    w.code(static_cast<std::uint32_t>(0xC0 + v - 280), 8);
 }
 
-constexpr int LENGTH_BASE[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27,
+constexpr int LENGTH_BASE[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                  31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr int LENGTH_EXTRA[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int DISTANCE_BASE[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129,
-                                   193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097,
-                                   6145, 8193, 12289, 16385, 24577};
-constexpr int DISTANCE_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr int DISTANCE_BASE[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                   33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                   1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int DISTANCE_EXTRA[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 void match(BitWriter& w, int length, int distance) {
@@ -149,7 +154,8 @@ bool write_png(const std::string& path, const RgbCanvas& canvas) {
   return write_png(path, canvas.width, canvas.height, canvas.rgb);
 }
 
-bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb) {
+bool write_png(const std::string& path, int width, int height,
+               const std::vector<std::uint8_t>& rgb) {
   std::vector<std::uint8_t> raw;  // filter byte 0, then the row
   const auto row_bytes = static_cast<std::size_t>(width) * 3;
   if (rgb.size() < row_bytes * static_cast<std::size_t>(height)) return false;

@@ -18,6 +18,7 @@ struct RgbCanvas {
 
 bool write_png(const std::string& path, const RgbCanvas& canvas);
 // rgb holds width * height * 3 bytes, rows top first.
-bool write_png(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
+bool write_png(const std::string& path, int width, int height,
+               const std::vector<std::uint8_t>& rgb);
 
 }  // namespace tools

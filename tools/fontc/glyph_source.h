@@ -19,11 +19,11 @@ struct Point {
 using Polyline = std::vector<Point>;
 
 struct Glyph {
-  int code = -1;          // CP866 byte
-  int line = 0;           // source line of the entry
-  int advance = 0;        // pen advance at scale 1
+  int code = -1;    // CP866 byte
+  int line = 0;     // source line of the entry
+  int advance = 0;  // pen advance at scale 1
   std::vector<Polyline> strokes;
-  int same_as = -1;       // code of the glyph whose shape this one shares, or -1
+  int same_as = -1;  // code of the glyph whose shape this one shares, or -1
 };
 
 struct GlyphSource {

@@ -62,7 +62,8 @@ std::string cpp_source(const std::vector<std::uint8_t>& bytes, const std::string
     if (i % 16 == 15 || i + 1 == bytes.size()) s += "\n";
   }
   s += "};\n\n}  // namespace\n\n";
-  s += "const std::span<const std::uint8_t> MAIN_FONT_DATA{FONT_BYTES};\n\n}  // namespace assets\n";
+  s +=
+      "const std::span<const std::uint8_t> MAIN_FONT_DATA{FONT_BYTES};\n\n}  // namespace assets\n";
   return s;
 }
 
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
       for (int c = fontc::FIRST_CODE; c <= fontc::LAST_CODE; ++c) text += static_cast<char>(c);
     }
     // Long texts in pieces that fit a terminal.
-    for (std::size_t i = 0; i < text.size(); i += 16) std::cout << fontc::preview_text(source, text.substr(i, 16));
+    for (std::size_t i = 0; i < text.size(); i += 16)
+      std::cout << fontc::preview_text(source, text.substr(i, 16));
     return 0;
   }
   if (argc != 4) {
@@ -100,7 +102,8 @@ int main(int argc, char** argv) {
   if (!load(argv[1], source)) return 1;
   const auto bytes = fontc::build_stroked_font(source, fontc::FIRST_CODE, fontc::LAST_CODE);
   const std::string cpp = cpp_source(bytes, "src/assets/font/" + base_name(argv[1]));
-  return write_file(argv[2], cpp.data(), cpp.size()) && write_file(argv[3], bytes.data(), bytes.size())
+  return write_file(argv[2], cpp.data(), cpp.size()) &&
+                 write_file(argv[3], bytes.data(), bytes.size())
              ? 0
              : 1;
 }

@@ -27,8 +27,14 @@ struct Canvas {
       plot(a.x, a.y);
       if (a == b) break;
       const int e2 = 2 * err;
-      if (e2 >= dy) { err += dy; a.x += sx; }
-      if (e2 <= dx) { err += dx; a.y += sy; }
+      if (e2 >= dy) {
+        err += dy;
+        a.x += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        a.y += sy;
+      }
     }
   }
 };

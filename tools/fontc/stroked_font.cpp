@@ -73,7 +73,7 @@ std::vector<std::uint8_t> build_stroked_font(const GlyphSource& source, int firs
   constexpr std::string_view name = "MAIN";
   for (std::size_t i = 0; i < name.size(); ++i) out[e + 3 + i] = static_cast<std::uint8_t>(name[i]);
   put_word(out, e + 7, static_cast<std::uint16_t>(stroke_part));
-  out[e + 9] = 1;   // font version 1.0
+  out[e + 9] = 1;  // font version 1.0
   out[e + 10] = 0;
   out[e + 11] = 1;  // readable by engines of format 1.0
   out[e + 12] = 0;

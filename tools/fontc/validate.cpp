@@ -17,7 +17,9 @@ std::string code_name(int code) {
 
 std::vector<SourceError> validate(const GlyphSource& source) {
   std::vector<SourceError> errors;
-  auto report = [&](int line, std::string message) { errors.push_back({line, std::move(message)}); };
+  auto report = [&](int line, std::string message) {
+    errors.push_back({line, std::move(message)});
+  };
 
   for (int code = 0; code < 256; ++code) {
     const auto& g = source.glyphs[code];
@@ -39,7 +41,8 @@ std::vector<SourceError> validate(const GlyphSource& source) {
       continue;
     }
     if (g->advance < MIN_X || g->advance > MAX_X)
-      report(g->line, "advance " + std::to_string(g->advance) + " outside 0.." + std::to_string(MAX_X));
+      report(g->line,
+             "advance " + std::to_string(g->advance) + " outside 0.." + std::to_string(MAX_X));
     for (const auto& stroke : g->strokes)
       for (const auto& p : stroke)
         if (p.x < MIN_X || p.x > MAX_X || p.y < MIN_Y || p.y > MAX_Y)

@@ -76,8 +76,12 @@ void digits(int x, int y, int align, std::string_view s) {
 Screen menu() {
   picture(5);
   gfx::set_text_style(font, 0, 4);
-  const char* items[] = {"Алгоритмы. Часть 1", "Алгоритмы. Часть 2", "Алгоритмы. Часть 3",
-                         "Алгоритмы. Часть 4", "Алгоритмы. Часть 5", "Алгоритмы. Часть 6",
+  const char* items[] = {"Алгоритмы. Часть 1",
+                         "Алгоритмы. Часть 2",
+                         "Алгоритмы. Часть 3",
+                         "Алгоритмы. Часть 4",
+                         "Алгоритмы. Часть 5",
+                         "Алгоритмы. Часть 6",
                          "ВЫХОД"};
   for (int i = 0; i < 7; ++i) {
     const bool selected = i == 2;
@@ -95,16 +99,16 @@ Screen capture() {
   return s;
 }
 
-const char* const ALGORITHMS[10][4] = {
-    {"-1", "+2", "-1", "+2"}, {"+5", "-2", "+5", "-2"}, {"+8", "+8", "+8", "+8"},
-    {"+2", "*2", "+2", "*2"}, {"/2", "/2", "/2", "/2"}, {"/2", "-8", "/2", "-8"},
-    {"+3", "+5", "+7", "+9"}, {"-3", "*2", "-3", "*2"}, {"*2", "-3", "*2", "-3"},
-    {"*1", "*2", "*3", "*4"}};
-const char* const SERIES[10][5] = {
-    {"1", "1", "2", "6", "24"},   {"1", "5", "9", "13", "17"},  {"1", "3", "7", "13", "21"},
-    {"1", "5", "6", "10", "11"},  {"1", "5", "2", "6", "3"},    {"25", "24", "22", "19", "15"},
-    {"1", "3", "6", "8", "16"},   {"12", "9", "18", "15", "30"}, {"20", "24", "12", "16", "8"},
-    {"1", "4", "3", "6", "5"}};
+const char* const ALGORITHMS[10][4] = {{"-1", "+2", "-1", "+2"}, {"+5", "-2", "+5", "-2"},
+                                       {"+8", "+8", "+8", "+8"}, {"+2", "*2", "+2", "*2"},
+                                       {"/2", "/2", "/2", "/2"}, {"/2", "-8", "/2", "-8"},
+                                       {"+3", "+5", "+7", "+9"}, {"-3", "*2", "-3", "*2"},
+                                       {"*2", "-3", "*2", "-3"}, {"*1", "*2", "*3", "*4"}};
+const char* const SERIES[10][5] = {{"1", "1", "2", "6", "24"},    {"1", "5", "9", "13", "17"},
+                                   {"1", "3", "7", "13", "21"},   {"1", "5", "6", "10", "11"},
+                                   {"1", "5", "2", "6", "3"},     {"25", "24", "22", "19", "15"},
+                                   {"1", "3", "6", "8", "16"},    {"12", "9", "18", "15", "30"},
+                                   {"20", "24", "12", "16", "8"}, {"1", "4", "3", "6", "5"}};
 
 Screen series_match() {
   picture(0);
@@ -163,7 +167,7 @@ Screen ordering() {
   text(160, 20, 1, "Расставь действия по порядку:", 1, 1);
   fill(197, 26, 42, 298, 151);
   const char* steps[] = {"Вдеть нитку в иголку", "Завязать узелок", "Приложить пуговицу",
-                         "Пришить пуговицу", "Закрепить нитку", "Отрезать нитку"};
+                         "Пришить пуговицу",     "Закрепить нитку", "Отрезать нитку"};
   for (int i = 0; i < 6; ++i) {
     text(50, 57 + 10 * i, 15, steps[i], 0, 1);
     blit(26, 51 + 10 * i, i == 3 ? assets::ANSWER_BOX_ACTIVE : assets::ANSWER_BOX, 777);
@@ -194,7 +198,7 @@ Screen series_completion() {
 }
 
 void block(int kind, int anchor, int top, const char* label, int key, int shift) {
-  const gfx::StoredImage& image = kind == 0 ? assets::TERMINAL_BLOCK
+  const gfx::StoredImage& image = kind == 0   ? assets::TERMINAL_BLOCK
                                   : kind == 4 ? assets::OUTPUT_BLOCK
                                               : assets::PROCESS_BLOCK;
   blit(kind == 4 ? anchor - shift : anchor, top, image, key);
@@ -281,20 +285,26 @@ int main(int argc, char** argv) {
   gfx::set_palette(assets::FIXED_PALETTE);
   font = gfx::register_font(assets::MAIN_FONT_DATA);
 
-  const std::vector<Screen> screens = {menu(),    series_match(),      reverse_match(),
-                                       ordering(), series_completion(), flowchart_build(),
-                                       flowchart_read(), grade()};
+  const std::vector<Screen> screens = {menu(),
+                                       series_match(),
+                                       reverse_match(),
+                                       ordering(),
+                                       series_completion(),
+                                       flowchart_build(),
+                                       flowchart_read(),
+                                       grade()};
   constexpr int GAP = 12, COLUMNS = 2;
   const int rows = (static_cast<int>(screens.size()) + COLUMNS - 1) / COLUMNS;
   tools::RgbCanvas canvas(GAP + COLUMNS * (320 * scale + GAP), GAP + rows * (200 * scale + GAP), 40,
-                           40, 48);
+                          40, 48);
   auto eight = [](std::uint8_t v) { return static_cast<std::uint8_t>(v << 2 | v >> 4); };
   for (std::size_t i = 0; i < screens.size(); ++i) {
     const int x0 = GAP + static_cast<int>(i % COLUMNS) * (320 * scale + GAP);
     const int y0 = GAP + static_cast<int>(i / COLUMNS) * (200 * scale + GAP);
     for (int y = 0; y < 200; ++y)
       for (int x = 0; x < 320; ++x) {
-        const auto at = static_cast<std::size_t>(screens[i][static_cast<std::size_t>(y * 320 + x)]) * 3;
+        const auto at =
+            static_cast<std::size_t>(screens[i][static_cast<std::size_t>(y * 320 + x)]) * 3;
         canvas.fill(x0 + x * scale, y0 + y * scale, scale, scale, eight(assets::FIXED_PALETTE[at]),
                     eight(assets::FIXED_PALETTE[at + 1]), eight(assets::FIXED_PALETTE[at + 2]));
       }

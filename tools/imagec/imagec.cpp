@@ -40,8 +40,8 @@ std::string render_source(const std::vector<const Image*>& images) {
     const int w = image->width, h = image->height;
     out << "\n// " << image->declared->name << ", " << w << " x " << h << "\n"
         << "constexpr std::uint8_t " << image->declared->identifier << "_BYTES[] = {\n"
-        << "    " << ((w - 1) & 0xFF) << ", " << ((w - 1) >> 8) << ", " << ((h - 1) & 0xFF)
-        << ", " << ((h - 1) >> 8) << ",\n";
+        << "    " << ((w - 1) & 0xFF) << ", " << ((w - 1) >> 8) << ", " << ((h - 1) & 0xFF) << ", "
+        << ((h - 1) >> 8) << ",\n";
     for (int y = 0; y < h; ++y) {
       out << "   ";
       for (int x = 0; x < w; ++x)
@@ -53,8 +53,8 @@ std::string render_source(const std::vector<const Image*>& images) {
   out << "\n}  // namespace\n\n";
   for (const Image* image : images) {
     const auto& d = *image->declared;
-    out << (d.exported ? "" : "static ") << "const StoredImage " << d.identifier << "{\""
-        << d.name << "\", " << d.identifier << "_BYTES};\n";
+    out << (d.exported ? "" : "static ") << "const StoredImage " << d.identifier << "{\"" << d.name
+        << "\", " << d.identifier << "_BYTES};\n";
   }
   out << "\n"
       << "const StoredImage* digit_glyph(char c) {\n"
@@ -103,31 +103,40 @@ Rgb palette_rgb(int index) {
 // A 3 x 5 font for the captions of the sheet.
 const char* caption_glyph(char c) {
   static const char* const LETTERS[26] = {
-      "010101111101101", "110101110101110", "011100100100011", "110101101101110",
-      "111100110100111", "111100110100100", "011100101101011", "101101111101101",
-      "111010010010111", "001001001101010", "101101110101101", "100100100100111",
-      "101111111101101", "110101101101101", "010101101101010", "110101110100100",
-      "010101101111011", "110101110101101", "011100010001110", "111010010010010",
-      "101101101101111", "101101101101010", "101101111111101", "101101010101101",
-      "101101010010010", "111001010100111"};
-  static const char* const DIGITS[10] = {
-      "111101101101111", "010110010010111", "110001010100111", "110001010001110",
-      "101101111001001", "111100110001110", "011100111101111", "111001010010010",
-      "111101111101111", "111101111001110"};
+      "010101111101101", "110101110101110", "011100100100011", "110101101101110", "111100110100111",
+      "111100110100100", "011100101101011", "101101111101101", "111010010010111", "001001001101010",
+      "101101110101101", "100100100100111", "101111111101101", "110101101101101", "010101101101010",
+      "110101110100100", "010101101111011", "110101110101101", "011100010001110", "111010010010010",
+      "101101101101111", "101101101101010", "101101111111101", "101101010101101", "101101010010010",
+      "111001010100111"};
+  static const char* const DIGITS[10] = {"111101101101111", "010110010010111", "110001010100111",
+                                         "110001010001110", "101101111001001", "111100110001110",
+                                         "011100111101111", "111001010010010", "111101111101111",
+                                         "111101111001110"};
   if (c >= 'A' && c <= 'Z') return LETTERS[c - 'A'];
   if (c >= 'a' && c <= 'z') return LETTERS[c - 'a'];
   if (c >= '0' && c <= '9') return DIGITS[c - '0'];
   switch (c) {
-    case '_': return "000000000000111";
-    case '[': return "110100100100110";
-    case ']': return "011001001001011";
-    case '+': return "000010111010000";
-    case '-': return "000000111000000";
-    case '*': return "000101010101000";
-    case '/': return "001001010100100";
-    case '=': return "000111000111000";
-    case ',': return "000000000010100";
-    default: return "000000000000000";
+    case '_':
+      return "000000000000111";
+    case '[':
+      return "110100100100110";
+    case ']':
+      return "011001001001011";
+    case '+':
+      return "000010111010000";
+    case '-':
+      return "000000111000000";
+    case '*':
+      return "000101010101000";
+    case '/':
+      return "001001010100100";
+    case '=':
+      return "000111000111000";
+    case ',':
+      return "000000000010100";
+    default:
+      return "000000000000000";
   }
 }
 
@@ -182,7 +191,8 @@ void draw_image(RgbCanvas& canvas, int x0, int y0, const Image& image, int scale
 struct Scene {
   int width, height;
   std::vector<int> pixels;
-  Scene(int w, int h, int colour) : width(w), height(h), pixels(static_cast<std::size_t>(w * h), colour) {}
+  Scene(int w, int h, int colour)
+      : width(w), height(h), pixels(static_cast<std::size_t>(w * h), colour) {}
   void blit(int x, int y, const Image& image, int key) {
     for (int r = 0; r < image.height; ++r)
       for (int c = 0; c < image.width; ++c) {

@@ -13,8 +13,8 @@ struct DeclaredImage {
   std::string_view name;        // the name in the source files and the trace
   std::string_view identifier;  // the C++ constant
   int width, height;
-  int key;                      // colour key it is drawn with, or OPAQUE
-  bool exported;                // declared in the header (glyphs are reached via digit_glyph)
+  int key;        // colour key it is drawn with, or OPAQUE
+  bool exported;  // declared in the header (glyphs are reached via digit_glyph)
 };
 
 inline constexpr std::array<DeclaredImage, 31> DECLARED_IMAGES{{

@@ -223,8 +223,8 @@ void read_source(const std::string& path, std::vector<Image>& images, Diagnostic
   Reader(path, images, diagnostics).run();
 }
 
-std::vector<const Image*> check_complete(const std::vector<Image>& images,
-                                         Diagnostics& diagnostics, bool require_all) {
+std::vector<const Image*> check_complete(const std::vector<Image>& images, Diagnostics& diagnostics,
+                                         bool require_all) {
   std::vector<const Image*> ordered;
   for (const auto& d : DECLARED_IMAGES) {
     const Image* found = nullptr;

@@ -39,7 +39,7 @@ struct Diagnostics {
 void read_source(const std::string& path, std::vector<Image>& images, Diagnostics& diagnostics);
 
 // Every declared image exactly once, in the order of DECLARED_IMAGES.
-std::vector<const Image*> check_complete(const std::vector<Image>& images,
-                                         Diagnostics& diagnostics, bool require_all);
+std::vector<const Image*> check_complete(const std::vector<Image>& images, Diagnostics& diagnostics,
+                                         bool require_all);
 
 }  // namespace imagec

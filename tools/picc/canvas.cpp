@@ -67,8 +67,7 @@ void Canvas::frame(Box b, int width, const Paint& p) {
 void Canvas::round_rect(Box b, int radius, const Paint& p) {
   for (int y = b.y0; y <= b.y1; ++y)
     for (int x = b.x0; x <= b.x1; ++x)
-      if (inside_round(x + 0.5, y + 0.5, b.x0, b.y0, b.x1 + 1, b.y1 + 1, radius))
-        plot(x, y, p, b);
+      if (inside_round(x + 0.5, y + 0.5, b.x0, b.y0, b.x1 + 1, b.y1 + 1, radius)) plot(x, y, p, b);
 }
 
 void Canvas::round_frame(Box b, int radius, int width, const Paint& p) {

@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     std::string temp = out_path + ".part";
     {
       std::ofstream file(temp, std::ios::binary);
-      file.write(reinterpret_cast<const char*>(all.data()), static_cast<std::streamsize>(all.size()));
+      file.write(reinterpret_cast<const char*>(all.data()),
+                 static_cast<std::streamsize>(all.size()));
       if (!file) {
         std::fprintf(stderr, "%s: cannot write\n", temp.c_str());
         return 1;

@@ -15,8 +15,6 @@ bool read_palette(const std::string& path, PaletteTable& out, std::string& error
   return true;
 }
 
-double luminance(const Rgb6& c) {
-  return (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 63.0;
-}
+double luminance(const Rgb6& c) { return (0.299 * c.r + 0.587 * c.g + 0.114 * c.b) / 63.0; }
 
 }  // namespace picc

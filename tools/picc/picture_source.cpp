@@ -36,9 +36,7 @@ struct Place {
   bool flip = false;
   int x(int v) const { return flip ? ox - v : ox + v; }
   int y(int v) const { return oy + v; }
-  Place then(int dx, int dy, bool mirror) const {
-    return {x(dx), y(dy), flip != mirror};
-  }
+  Place then(int dx, int dy, bool mirror) const { return {x(dx), y(dy), flip != mirror}; }
 };
 
 struct Check {
@@ -109,7 +107,8 @@ class Compiler {
         open.push_back(src.lines.size());
       } else if (cmd == "end") {
         if (open.empty())
-          throw Failure{name + ":" + std::to_string(number) + ": 'end' without 'shape' or 'repeat'"};
+          throw Failure{name + ":" + std::to_string(number) +
+                        ": 'end' without 'shape' or 'repeat'"};
         src.block_end[open.back()] = src.lines.size();
         open.pop_back();
       }
@@ -258,7 +257,8 @@ class Compiler {
         a.done();
         std::size_t stop = src.block_end.at(i);
         if (depth >= MAX_DEPTH) a.fail("blocks nest too deep");
-        for (int k = 0; k < count; ++k) run(src, i + 1, stop, at.then(k * dx, k * dy, false), depth + 1);
+        for (int k = 0; k < count; ++k)
+          run(src, i + 1, stop, at.then(k * dx, k * dy, false), depth + 1);
         i = stop;
       } else if (cmd == "end") {
         // closes a block already handled
@@ -364,7 +364,8 @@ class Compiler {
         Box b = box(a, at);
         int c = a.colour("the colour");
         a.done();
-        if (b.x0 < 0 || b.y0 < 0 || b.x1 >= WIDTH || b.y1 >= HEIGHT) a.fail("keep lies off the screen");
+        if (b.x0 < 0 || b.y0 < 0 || b.x1 >= WIDTH || b.y1 >= HEIGHT)
+          a.fail("keep lies off the screen");
         checks_.push_back({a.where(), b, c});
       } else {
         a.fail("unknown command '" + cmd + "'");
@@ -421,7 +422,8 @@ class Compiler {
       }
       for (std::size_t row = 0; row < g->size(); ++row)
         for (std::size_t col = 0; col < (*g)[row].size(); ++col)
-          if ((*g)[row][col] == 'X') cells.push_back({pen + static_cast<int>(col), static_cast<int>(row)});
+          if ((*g)[row][col] == 'X')
+            cells.push_back({pen + static_cast<int>(col), static_cast<int>(row)});
       pen += static_cast<int>((*g)[0].size()) + 1;
     }
     // Placed through the shape's transform; the whole text shares one

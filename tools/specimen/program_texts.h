@@ -22,8 +22,8 @@ struct PlacedText {
   std::uint8_t align_h, align_v;
   std::uint16_t size;  // as for set_text_style: 4 is scale 1, 8 and 10 scale 2
   std::uint8_t color;
-  Rect room;           // every pixel of the text must fall in here
-  bool shown = true;   // false: only checked, not drawn on the specimen sheet
+  Rect room;          // every pixel of the text must fall in here
+  bool shown = true;  // false: only checked, not drawn on the specimen sheet
 };
 
 // What the screen puts under its texts: a filled area or an image.

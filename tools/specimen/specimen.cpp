@@ -44,7 +44,8 @@ void text(int x, int y, std::string_view s, std::uint8_t color, std::uint16_t si
 
 Page take_page(const std::string& name) {
   Page page{name, std::vector<std::uint8_t>(static_cast<std::size_t>(W * PAGE_H), 0)};
-  std::memcpy(page.pixels.data() + W * CAPTION, gfx::screen_base(), static_cast<std::size_t>(W * H));
+  std::memcpy(page.pixels.data() + W * CAPTION, gfx::screen_base(),
+              static_cast<std::size_t>(W * H));
   // The caption is drawn on a clean screen and copied into the strip.
   gfx::set_color(0);
   gfx::fill_rect(0, 0, W - 1, CAPTION - 1);
@@ -80,7 +81,8 @@ std::vector<Page> glyph_pages() {
       text(gx, base, glyph, 15, 8);
     }
     char name[64];
-    std::snprintf(name, sizeof name, "glyphs %02X..%02X", first, std::min(LAST, first + PER_PAGE - 1));
+    std::snprintf(name, sizeof name, "glyphs %02X..%02X", first,
+                  std::min(LAST, first + PER_PAGE - 1));
     pages.push_back(take_page(name));
   }
   return pages;
@@ -134,7 +136,8 @@ Page screen_page(const specimen::ScreenTexts& screen, const std::string& res) {
   if (screen.picture < 0 || !load_picture(res, screen.picture)) clear(0);
   for (const auto& b : screen.backdrops) {
     if (b.image != nullptr) {
-      gfx::blit_image(static_cast<std::uint16_t>(b.rect.x1), static_cast<std::uint16_t>(b.rect.y1), *b.image, b.key);
+      gfx::blit_image(static_cast<std::uint16_t>(b.rect.x1), static_cast<std::uint16_t>(b.rect.y1),
+                      *b.image, b.key);
     } else {
       gfx::set_color(b.color);
       gfx::fill_rect(b.rect.x1, b.rect.y1, b.rect.x2, b.rect.y2);
@@ -145,17 +148,20 @@ Page screen_page(const specimen::ScreenTexts& screen, const std::string& res) {
   return take_page(screen.name);
 }
 
-void write_png(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& pixels) {
-  const auto png = platform::encode_indexed_png(width, height, pixels,
-                                                std::span<const std::uint8_t, 768>(assets::FIXED_PALETTE));
+void write_png(const std::filesystem::path& path, int width, int height,
+               const std::vector<std::uint8_t>& pixels) {
+  const auto png = platform::encode_indexed_png(
+      width, height, pixels, std::span<const std::uint8_t, 768>(assets::FIXED_PALETTE));
   if (!platform::write_file(path, png)) std::cerr << path.string() << ": cannot write\n";
 }
 
-std::vector<std::uint8_t> zoomed(const std::vector<std::uint8_t>& src, int width, int height, int zoom) {
+std::vector<std::uint8_t> zoomed(const std::vector<std::uint8_t>& src, int width, int height,
+                                 int zoom) {
   std::vector<std::uint8_t> out(static_cast<std::size_t>(width * zoom * height * zoom));
   for (int y = 0; y < height * zoom; ++y)
     for (int x = 0; x < width * zoom; ++x)
-      out[static_cast<std::size_t>(y * width * zoom + x)] = src[static_cast<std::size_t>((y / zoom) * width + x / zoom)];
+      out[static_cast<std::size_t>(y * width * zoom + x)] =
+          src[static_cast<std::size_t>((y / zoom) * width + x / zoom)];
   return out;
 }
 
@@ -166,10 +172,14 @@ int main(int argc, char** argv) {
   int zoom = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--res" && i + 1 < argc) res = argv[++i];
-    else if (a == "--zoom" && i + 1 < argc) zoom = std::clamp(std::atoi(argv[++i]), 1, 8);
-    else if (a == "--pages" && i + 1 < argc) pages_dir = argv[++i];
-    else if (out.empty() && a[0] != '-') out = a;
+    if (a == "--res" && i + 1 < argc)
+      res = argv[++i];
+    else if (a == "--zoom" && i + 1 < argc)
+      zoom = std::clamp(std::atoi(argv[++i]), 1, 8);
+    else if (a == "--pages" && i + 1 < argc)
+      pages_dir = argv[++i];
+    else if (out.empty() && a[0] != '-')
+      out = a;
     else {
       std::cerr << "usage: fontspec OUT.png [--res algo.res] [--zoom N] [--pages DIR]\n";
       return 2;
@@ -195,7 +205,8 @@ int main(int argc, char** argv) {
   const int sheet_w = COLS * W + (COLS - 1) * GAP, sheet_h = rows * PAGE_H + (rows - 1) * GAP;
   std::vector<std::uint8_t> sheet(static_cast<std::size_t>(sheet_w * sheet_h), 8);
   for (std::size_t p = 0; p < pages.size(); ++p) {
-    const int ox = static_cast<int>(p % COLS) * (W + GAP), oy = static_cast<int>(p / COLS) * (PAGE_H + GAP);
+    const int ox = static_cast<int>(p % COLS) * (W + GAP),
+              oy = static_cast<int>(p / COLS) * (PAGE_H + GAP);
     for (int y = 0; y < PAGE_H; ++y)
       std::memcpy(sheet.data() + (oy + y) * sheet_w + ox, pages[p].pixels.data() + y * W, W);
   }
@@ -206,7 +217,8 @@ int main(int argc, char** argv) {
     for (std::size_t p = 0; p < pages.size(); ++p) {
       char name[32];
       std::snprintf(name, sizeof name, "%02u.png", static_cast<unsigned>(p + 1) % 100u);
-      write_png(std::filesystem::path(pages_dir) / name, W * zoom, PAGE_H * zoom, zoomed(pages[p].pixels, W, PAGE_H, zoom));
+      write_png(std::filesystem::path(pages_dir) / name, W * zoom, PAGE_H * zoom,
+                zoomed(pages[p].pixels, W, PAGE_H, zoom));
     }
   }
   std::cout << "wrote " << out << " (" << pages.size() << " pages)\n";

@@ -6,9 +6,9 @@
 #include "exercises/flowchart/block_deal.h"
 #include "exercises/flowchart/example_catalogue.h"
 #include "exercises/flowchart/flow_drawing.h"
-#include "graphics/keys.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
+#include "graphics/keys.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "platform/cp866.h"
@@ -38,7 +38,6 @@ constexpr std::int16_t CHART_X = 233;
 constexpr std::int16_t CHART_TOP = 50;
 constexpr std::int16_t CHART_OUTPUT_SHIFT = 7;
 constexpr std::int16_t SLOT_OUTPUT_SHIFT = 8;
-
 
 // The rows of the pupil's chart; an empty row holds 0, which reads like the
 // begin block.

@@ -11,8 +11,8 @@
 
 namespace exercises::matching {
 
-using services::NumberText;
 using services::number_text;
+using services::NumberText;
 
 constexpr std::size_t SERIES_LENGTH = 5;
 constexpr std::size_t ALGORITHM_LENGTH = 4;

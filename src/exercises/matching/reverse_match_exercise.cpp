@@ -41,7 +41,7 @@ void ReverseMatchExercise::draw_choice(std::uint8_t mode, std::uint8_t index) {
   const std::uint8_t odd_color = highlighted ? 15 : 7;
   for (std::size_t i = 0; i < SERIES_LENGTH; ++i)
     draw_colored_text(i % 2 == 0 ? 0 : odd_color, 218 + 20 * static_cast<int>(i), y + 4,
-              pairs[index].series[i].text());
+                      pairs[index].series[i].text());
   draw_label(200, index, mode);
 }
 

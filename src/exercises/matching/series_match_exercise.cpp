@@ -4,9 +4,9 @@
 
 #include "assets/stored_images.h"
 #include "exercises/matching/match_tables.h"
-#include "graphics/keys.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
+#include "graphics/keys.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "platform/cp866.h"
@@ -19,7 +19,6 @@ namespace exercises::matching {
 namespace {
 
 using namespace gfx::keys;
-
 
 constexpr std::uint8_t HINT_SHADOW_COLOR = 167;
 constexpr std::uint8_t HINT_COLOR = 160;
@@ -137,7 +136,7 @@ void SeriesMatchExercise::draw_task_lines(std::string_view first, std::string_vi
 void SeriesMatchExercise::draw_label(std::int16_t x, std::uint8_t index, std::uint8_t mode) {
   const char label = choice_label(index);
   draw_colored_text(mode == MODE_HIGHLIGHTED ? LABEL_COLOR_HIGHLIGHTED : LABEL_COLOR_NORMAL, x,
-            choice_row(index) + 4, std::string_view(&label, 1));
+                    choice_row(index) + 4, std::string_view(&label, 1));
 }
 
 void SeriesMatchExercise::draw_screen() {
@@ -149,7 +148,7 @@ void SeriesMatchExercise::draw_prompt(std::uint8_t question) {
   gfx::blit_image(43, 70, assets::SERIES_BOX_NORMAL, BOX_COLOR_KEY);
   for (std::size_t i = 0; i < SERIES_LENGTH; ++i)
     draw_colored_text(i % 2 == 0 ? 14 : 15, 56 + 20 * static_cast<int>(i), 74,
-              pairs[question].series[i].text());
+                      pairs[question].series[i].text());
 }
 
 void SeriesMatchExercise::draw_choice(std::uint8_t mode, std::uint8_t index) {

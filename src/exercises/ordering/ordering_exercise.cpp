@@ -105,7 +105,8 @@ std::uint8_t OrderingExercise::play_all_tasks() {
 
     while (!done) {
       std::string answer = answers[line] != 0 ? std::to_string(answers[line]) : std::string();
-      gfx::blit_image(ux(BOX_X), ux(line_box_y(line)), assets::ANSWER_BOX_ACTIVE, gfx::COLOR_KEY_NONE);
+      gfx::blit_image(ux(BOX_X), ux(line_box_y(line)), assets::ANSWER_BOX_ACTIVE,
+                      gfx::COLOR_KEY_NONE);
       gfx::set_color(0);
       std::uint8_t exit_key = 0;
       services::edit_line(services::LineVariant::FONT_LINE, FIELD_X, line_box_y(line), FIELD_LENGTH,

@@ -36,7 +36,8 @@ consteval void parse_row(std::string_view row, NumberText (&out)[N]) {
   std::size_t pos = 0;
   for (std::size_t i = 0; i < N; ++i) {
     const std::size_t end = row.find(' ', pos);
-    const std::string_view number = row.substr(pos, end == std::string_view::npos ? end : end - pos);
+    const std::string_view number =
+        row.substr(pos, end == std::string_view::npos ? end : end - pos);
     if (number.empty() || number.size() > 3) throw "a number of the series has 1 to 3 digits";
     for (char c : number)
       if (c < '0' || c > '9') throw "a number of the series has only digits";

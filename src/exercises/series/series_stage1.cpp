@@ -50,8 +50,8 @@ int SeriesCompletionExercise::play_stage1() {
         exit_code = AFTER_HINT;
       } else {
         prepare_typing();
-        services::edit_line(services::LineVariant::FONT_LINE_F1, field_x(ANSWER_COLUMN),
-                            FIELD_Y[0], ANSWER_LENGTH, answers[0], exit_code, *this);
+        services::edit_line(services::LineVariant::FONT_LINE_F1, field_x(ANSWER_COLUMN), FIELD_Y[0],
+                            ANSWER_LENGTH, answers[0], exit_code, *this);
       }
       if (exit_code == services::EXIT_ESC) return STAGE_ESC;
       if (exit_code == services::EXIT_PLUS) return STAGE_SKIPPED;
@@ -67,8 +67,8 @@ int SeriesCompletionExercise::play_stage1() {
         // Enter in row 1 with row 2 filled goes straight to the verdict.
       } else {
         prepare_typing();
-        services::edit_line(services::LineVariant::FONT_LINE_F1, field_x(ANSWER_COLUMN),
-                            FIELD_Y[1], ANSWER_LENGTH, answers[1], exit_code, *this);
+        services::edit_line(services::LineVariant::FONT_LINE_F1, field_x(ANSWER_COLUMN), FIELD_Y[1],
+                            ANSWER_LENGTH, answers[1], exit_code, *this);
       }
       if (exit_code == services::EXIT_ESC) return STAGE_ESC;
       if (exit_code == services::EXIT_PLUS) return STAGE_SKIPPED;

@@ -60,8 +60,8 @@ int SeriesCompletionExercise::play_stage2() {
       gfx::set_color(TYPING_COLOR);
       if (field != 0) {
         const Field& f = FIELD_TABLE[field];
-        services::edit_line(services::LineVariant::FONT_LINE_F1, field_x(f.column),
-                            FIELD_Y[f.row], ANSWER_LENGTH, answers[field], exit_code, *this);
+        services::edit_line(services::LineVariant::FONT_LINE_F1, field_x(f.column), FIELD_Y[f.row],
+                            ANSWER_LENGTH, answers[field], exit_code, *this);
       }
 
       switch (exit_code) {
