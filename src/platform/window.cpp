@@ -222,6 +222,8 @@ class WindowBackend final : public Backend {
   bool prescale_ = false;  // a GPU draws: prescale by whole numbers, then smooth to fit
   bool sdl_up_ = false;
   bool display_gone_ = false;
+  bool covering_ = false;  // fullscreen without a window manager: the screen's size
+  SDL_Rect windowed_{};    // and where the window was before
 
   Screen shown_{};
   bool text_shown_ = false;
@@ -478,9 +480,26 @@ void WindowBackend::present() {
 }
 
 void WindowBackend::toggle_fullscreen() {
+  force_present_ = true;
+  if (!x11::has_window_manager(window_)) {
+    // Nobody would make the window fullscreen: it covers the screen itself.
+    if (covering_) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    } else {
+      SDL_Rect screen{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0)
+        return;
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
+    covering_ = !covering_;
+    return;
+  }
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  force_present_ = true;
 }
 
 }  // namespace

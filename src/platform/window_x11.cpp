@@ -1,6 +1,7 @@
 #include "platform/window_x11.h"
 
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <dlfcn.h>
 #include <poll.h>
 
@@ -53,6 +54,34 @@ bool may_render_on_gpu(SDL_Window* window) {
     if (query(info.info.x11.display, name, &opcode, &event, &error)) return true;
   }
   return false;
+}
+
+bool has_window_manager(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11_info(window, info)) return true;
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using GetProperty = int (*)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*,
+                              unsigned long*, unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  using DefaultRoot = Window (*)(Display*);
+  const auto intern = xlib<InternAtom>("XInternAtom");
+  const auto get_property = xlib<GetProperty>("XGetWindowProperty");
+  const auto free = xlib<Free>("XFree");
+  const auto root = xlib<DefaultRoot>("XDefaultRootWindow");
+  if (!intern || !get_property || !free || !root) return true;
+  Display* display = info.info.x11.display;
+  // A window manager names its check window on the root window.
+  const Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = get_property(display, root(display), check, 0, 1, False, XA_WINDOW, &type,
+                                  &format, &count, &after, &data) == Success &&
+                     type == XA_WINDOW && count == 1;
+  if (data) free(data);
+  return found;
 }
 
 bool watch_window(SDL_Window* window, void (*lost)()) {

@@ -14,6 +14,11 @@ namespace platform::x11 {
 // leaves OpenGL to the CPU emulating a GPU.
 bool may_render_on_gpu(SDL_Window* window);
 
+// Whether a window manager runs on the window's X server (true when the
+// window is not on X): without one, fullscreen is only a window the size of
+// the screen.
+bool has_window_manager(SDL_Window* window);
+
 // From now on lost() (which must not return) is called when the connection
 // to the window's X server breaks, or when the X server reports the window
 // as gone. False when the window is not on X.
