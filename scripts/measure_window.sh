@@ -2,7 +2,8 @@
 # Measures the window under a private Xvfb: the start to the first frame
 # against a minimal SDL program, memory and threads, and how often the
 # program wakes and how much CPU it takes while it waits (in the menu, in a
-# blinking answer field and in verdict pauses). See docs/performance.md.
+# blinking answer field and in verdict pauses), and the CPU a present costs
+# (the menu bar moved once a tick). See docs/performance.md.
 # Usage: scripts/measure_window.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -81,3 +82,7 @@ idle editor "Down Enter" 2
 pauses="Down Down Enter wait 20"
 for _ in $(seq 12); do pauses+=' "1" wait 103'; done
 idle pause "$pauses" 2.5
+# One Down a tick in the menu: two rows redrawn and one present each time.
+moves=""
+for _ in $(seq 400); do moves+=" Down wait 1"; done
+idle presents "$moves" 1.5
