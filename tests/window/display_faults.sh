@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window under faults of the display, on private Xvfb servers: the X
-# server dying, the window killed or destroyed from outside, no display or
-# one that cannot be reached, and fullscreen without a window manager.
+# server dying, the window killed or destroyed from outside, SIGTERM, no
+# display or one that cannot be reached, and fullscreen without a window
+# manager.
 # Usage: display_faults.sh ALGO_BINARY ALGO_RES. Exit 77: Xvfb or xdotool missing.
 set -uo pipefail
 algo=$(realpath "$1")
@@ -77,6 +78,17 @@ for how in windowkill windowclose; do
   start_algo || fail "$how: no window"
   xdotool "$how" "$WINDOW"
   expect_end "$how" 1 "$LOST"
+  stop_xvfb
+done
+
+# SIGTERM ends a waiting run at once, in the menu and in an answer field.
+for keys in "" "Down Enter"; do
+  start_xvfb || { fail "Xvfb did not start"; continue; }
+  printf '%s\n' "$keys" >term.keys
+  start_algo --keys term.keys || fail "SIGTERM: no window"
+  sleep 0.5
+  kill -TERM "$ALGO_PID"
+  expect_end "SIGTERM (keys \"$keys\")" 0 ""
   stop_xvfb
 done
 
