@@ -24,6 +24,9 @@ fail() {
 }
 
 LOST="algo: the display connection was lost"
+# A run that finds no display ends through the exit handlers, where a leak
+# check would report the blocks D-Bus keeps after SDL's attempt.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # start_algo [ARGS...]: the program on the current display; waits for its window.
 start_algo() {
