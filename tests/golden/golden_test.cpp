@@ -188,6 +188,26 @@ fs::path write_comparison(const AlgoRun& run, const std::string& name, const Sho
   put_enlarged(rgb, width, 0, got, nullptr);
   put_enlarged(rgb, width, PANEL + GAP, expected, nullptr);
   put_enlarged(rgb, width, 2 * (PANEL + GAP), expected, &differs);
+  // A yellow frame around the differing pixels, which may be a single one.
+  int x1 = testing_support::SHOT_WIDTH, y1 = testing_support::SHOT_HEIGHT, x2 = -1, y2 = -1;
+  for (std::size_t i = 0; i < differs.size(); ++i)
+    if (differs[i]) {
+      const int x = static_cast<int>(i) % testing_support::SHOT_WIDTH;
+      const int y = static_cast<int>(i) / testing_support::SHOT_WIDTH;
+      x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+    }
+  const auto yellow = [&](int x, int y) {
+    x += 2 * (PANEL + GAP);
+    if (x < 2 * (PANEL + GAP) || x >= width || y < 0 || y >= height) return;
+    unsigned char* to = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    to[0] = 255, to[1] = 255, to[2] = 0;
+  };
+  if (x2 >= 0) {
+    const int left = x1 * ZOOM - 3, top = y1 * ZOOM - 3;
+    const int right = (x2 + 1) * ZOOM + 2, bottom = (y2 + 1) * ZOOM + 2;
+    for (int x = left; x <= right; ++x) yellow(x, top), yellow(x, bottom);
+    for (int y = top; y <= bottom; ++y) yellow(left, y), yellow(right, y);
+  }
   const fs::path path = run.dir / ("got-expected-" + name + ".png");
   if (!testing_support::write_rgb_png(path, width, height, rgb))
     ADD_FAILURE() << "cannot write " << path;
