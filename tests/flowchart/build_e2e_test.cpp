@@ -61,7 +61,7 @@ int chart_blocks(const Events& events) {
   int n = 0;
   for (const TraceEvent& e : events)
     if (e.ev == "image" && (e.num("x") == 233 || e.num("x") == 226) && e.num("y") >= 50 &&
-        (e.num("y") - 50) % fc::BLOCK_ROW_PITCH == 0)
+        (e.num("y") - 50) % 23 == 0)
       ++n;
   return n;
 }
@@ -87,11 +87,11 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
 
   const Events& all = run.trace;
   for (int kind = 0; kind < 6; ++kind) {
-    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(
-        deal->slot_of_kind[static_cast<std::size_t>(kind)])];
-    const int left = pos.x + 20 - (kind == fc::BLOCK_OUTPUT ? 8 : 0);
-    EXPECT_EQ(count_image(all, image_of(kind), left, pos.y + 110), 1) << "kind " << kind;
-    EXPECT_NE(find_fill(all, pos.x + 12, pos.y + 110, pos.x + 69, pos.y + 128, 111), nullptr);
+    const SlotPlace& place =
+        SLOTS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    const int left = place.anchor_x - (kind == fc::BLOCK_OUTPUT ? 8 : 0);
+    EXPECT_EQ(count_image(all, image_of(kind), left, place.anchor_y), 1) << "kind " << kind;
+    EXPECT_NE(find_fill(all, place.bar_x1, place.bar_y1, place.bar_x2, place.bar_y2, 111), nullptr);
   }
   for (const TraceEvent& e : only(all, "image"))
     if (e.str("name").ends_with("_BLOCK")) {
@@ -99,10 +99,10 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
     }
 
   for (std::size_t i = 0; i < 6; ++i) {
-    const auto cap = fc::KEY_CAP_POSITIONS[i];
-    EXPECT_EQ(count_image(all, "KEY_CAP", cap.x + 70, cap.y + 110), 1) << "slot " << i;
+    const SlotPlace& place = SLOTS[i];
+    EXPECT_EQ(count_image(all, "KEY_CAP", place.cap_x, place.cap_y), 1) << "slot " << i;
     const TraceEvent* label =
-        find_text(all, cap.x + 79, cap.y + 118, std::string(1, fc::KEY_LABELS[i]));
+        find_text(all, place.label_x, place.label_y, std::string(1, place.key));
     ASSERT_NE(label, nullptr) << "slot " << i;
     EXPECT_EQ(label->num("color"), 15);
   }
@@ -125,9 +125,9 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
   // Colour key 204 lets the slot bar show through the corners of the oval.
   const Shot shot = load_shot(run, "dealt");
   for (int kind : {fc::BLOCK_BEGIN, fc::BLOCK_END}) {
-    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(
-        deal->slot_of_kind[static_cast<std::size_t>(kind)])];
-    EXPECT_EQ(shot.at(pos.x + 20, pos.y + 110), 111) << "kind " << kind;
+    const SlotPlace& place =
+        SLOTS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    EXPECT_EQ(shot.at(place.anchor_x, place.anchor_y), 111) << "kind " << kind;
   }
 }
 

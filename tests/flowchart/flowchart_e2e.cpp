@@ -13,8 +13,8 @@ std::optional<Deal> last_deal(const AlgoRun& run, const fc::FlowExample& example
   int labels = 0;
   for (const TraceEvent& e : run.trace) {
     // The bar of slot 0 is painted first in every deal.
-    if (e.ev == "fill" && e.num("color") == 111 && e.num("x1") == fc::SLOT_POSITIONS[0].x + 12 &&
-        e.num("y1") == fc::SLOT_POSITIONS[0].y + 110) {
+    if (e.ev == "fill" && e.num("color") == 111 && e.num("x1") == SLOTS[0].bar_x1 &&
+        e.num("y1") == SLOTS[0].bar_y1) {
       deal = Deal{};
       deal.slot_of_kind.fill(-1);
       labels = 0;
@@ -26,10 +26,11 @@ std::optional<Deal> last_deal(const AlgoRun& run, const fc::FlowExample& example
     }
     if (e.ev != "text") continue;
     for (std::size_t slot = 0; slot < fc::BLOCK_COUNT; ++slot) {
-      const auto pos = fc::SLOT_POSITIONS[slot];
+      const SlotPlace& place = SLOTS[slot];
       for (std::uint8_t kind = 0; kind < fc::BLOCK_COUNT; ++kind) {
-        const int label_y = pos.y + (kind == fc::BLOCK_OUTPUT ? 119 : 120);
-        if (e.num("x") == pos.x + 42 && e.num("y") == label_y &&
+        // Labels stand at the anchor + (22, 10); the output block's a pixel higher.
+        const int label_y = place.anchor_y + (kind == fc::BLOCK_OUTPUT ? 9 : 10);
+        if (e.num("x") == place.anchor_x + 22 && e.num("y") == label_y &&
             e.str("text") ==
                 cp866::to_utf8(fc::block_label(static_cast<fc::BlockKind>(kind), example)) &&
             deal.slot_of_kind[kind] < 0) {
@@ -45,8 +46,7 @@ std::optional<Deal> last_deal(const AlgoRun& run, const fc::FlowExample& example
 std::string keys_for(const Deal& deal, std::initializer_list<int> kinds) {
   std::string chars;
   for (int kind : kinds)
-    chars +=
-        fc::KEY_LABELS[static_cast<std::size_t>(deal.slot_of_kind[static_cast<std::size_t>(kind)])];
+    chars += SLOTS[static_cast<std::size_t>(deal.slot_of_kind[static_cast<std::size_t>(kind)])].key;
   return typed(chars);
 }
 

@@ -40,6 +40,23 @@ inline const std::string OPEN_PART6 = "Down Down Down Down Down Enter\n";
 // itself and the keyboard has been emptied, so the flush keeps them.
 inline const std::string AFTER_VERDICT = "wait 120\n";
 
+// The six choice slots of Часть 5 as the pupil sees them: the block's anchor,
+// the slot bar, the key cap, its label and the key that picks the slot.
+struct SlotPlace {
+  int anchor_x, anchor_y;
+  int bar_x1, bar_y1, bar_x2, bar_y2;
+  int cap_x, cap_y, label_x, label_y;
+  char key;
+};
+inline constexpr SlotPlace SLOTS[6] = {
+    {30, 110, 22, 110, 79, 128, 80, 110, 89, 118, '6'},
+    {20, 130, 12, 130, 69, 148, 70, 130, 79, 138, '5'},
+    {30, 150, 22, 150, 79, 168, 80, 150, 89, 158, '4'},
+    {125, 110, 117, 110, 174, 128, 100, 110, 109, 118, '1'},
+    {135, 130, 127, 130, 184, 148, 110, 130, 119, 138, '2'},
+    {125, 150, 117, 150, 174, 168, 100, 150, 109, 158, '3'},
+};
+
 // The slot of each block of the last deal in a run of Часть 5, read from
 // the labels drawn at the slot anchors.
 struct Deal {
