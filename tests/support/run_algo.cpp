@@ -12,8 +12,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/cp866.h"
 #include "support/png_files.h"
+#include "text/cp866.h"
 
 namespace testing_support {
 namespace {
