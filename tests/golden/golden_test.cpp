@@ -157,6 +157,7 @@ std::string trace_difference(const std::string& expected, const std::string& got
       << "\n  got:      " << (h != nullptr ? *h : "(end of trace)");
     return s.str();
   }
+  if (expected != got) return "the traces differ only in their line ends";
   return {};
 }
 
