@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -300,6 +301,26 @@ TEST_P(GoldenPlay, ReplaysAsRecorded) {
   for (const auto& [name, file] : got.shots)
     if (expected.shots.count(name) == 0)
       ADD_FAILURE() << "play " << play.name << ": shot " << name << " was not expected";
+}
+
+// A script or a recording without its line in plays.txt is a play that was
+// renamed or dropped halfway; re-recording removes such recordings.
+TEST(golden, EveryScriptAndRecordingBelongsToAPlay) {
+  std::set<std::string> names;
+  for (const Play& play : read_plays()) names.insert(play.name);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(GOLDEN_DIR / "plays", ec))
+    EXPECT_TRUE(names.count(entry.path().stem().string()) != 0 &&
+                entry.path().extension() == ".keys")
+        << entry.path().filename() << " in plays/ is no play of plays.txt";
+  for (const auto& entry : fs::directory_iterator(GOLDEN_DIR / "expected", ec)) {
+    if (names.count(entry.path().filename().string()) != 0) continue;
+    if (updating())
+      fs::remove_all(entry.path());
+    else
+      ADD_FAILURE() << "expected/" << entry.path().filename().string()
+                    << " is the recording of no play of plays.txt";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(golden, GoldenPlay, ::testing::ValuesIn(read_plays()),
