@@ -27,7 +27,6 @@ namespace {
 
 using namespace gfx::keys;
 
-constexpr std::uint8_t MENU_PICTURE = 5;
 constexpr int BAR_X = 76, BAR_TOP = 30, ROW_PITCH = 20, CAPTION_X = 160, CAPTION_Y = 39;
 
 [[noreturn]] void end_program() {
@@ -69,7 +68,7 @@ void draw_changed_rows(const MainMenu& menu) {
 void run_program() {
   services::init_main_font();
   gfx::enter_graphics_mode();
-  services::load_screen(MENU_PICTURE);
+  services::load_screen(services::ScreenId::MENU);
   MainMenu menu;
   draw_whole_menu(menu);
 
@@ -91,7 +90,7 @@ void run_program() {
         run_exercise(menu.selected_item);
         gfx::flush_keyboard();
         gfx::clear_screen();
-        services::load_screen(MENU_PICTURE);
+        services::load_screen(services::ScreenId::MENU);
         menu.selected_item = menu.highlighted_item;
         draw_whole_menu(menu);
       }

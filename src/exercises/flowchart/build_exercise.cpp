@@ -24,7 +24,6 @@ namespace {
 
 using namespace gfx::keys;
 
-constexpr services::ScreenId BUILD_SCREEN = 3;
 constexpr std::int16_t LEGEND_X = 255;
 constexpr std::uint16_t LEGEND_COLOR = 5;
 constexpr std::uint16_t LABEL_COLOR = 15;
@@ -82,7 +81,7 @@ void FlowchartBuildExercise::run() {
 }
 
 void FlowchartBuildExercise::draw_build_screen() {
-  services::load_screen(BUILD_SCREEN);
+  services::load_screen(services::ScreenId::FLOWCHART_BUILD);
   draw_legend(LEGEND_X, LEGEND_COLOR);
   gfx::set_color(LABEL_COLOR);
   for (std::size_t i = 0; i < BLOCK_COUNT; ++i) {

@@ -18,7 +18,6 @@ namespace exercises::flowchart {
 
 namespace {
 
-constexpr services::ScreenId READ_SCREEN = 4;
 constexpr std::int16_t LEGEND_X = 265;
 constexpr std::uint16_t LABEL_COLOR = 15;
 constexpr std::int16_t CHART_X = 55;
@@ -48,7 +47,7 @@ void FlowchartReadExercise::run() {
 }
 
 void FlowchartReadExercise::draw_read_screen() {
-  services::load_screen(READ_SCREEN);
+  services::load_screen(services::ScreenId::FLOWCHART_READ);
   draw_legend(LEGEND_X, LABEL_COLOR);
 }
 

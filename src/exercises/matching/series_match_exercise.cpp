@@ -127,7 +127,7 @@ void SeriesMatchExercise::draw_hint(std::uint8_t answer) {
 }
 
 void SeriesMatchExercise::draw_task_lines(std::string_view first, std::string_view second) {
-  services::load_screen(0);
+  services::load_screen(services::ScreenId::MATCHING);
   use_main_font(1, 0, 4);
   draw_colored_text(1, 96, 25, first);
   draw_colored_text(1, 96, 38, second);

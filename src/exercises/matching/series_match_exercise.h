@@ -46,7 +46,7 @@ class SeriesMatchExercise : public services::Exercise {
   std::int16_t error_count;
 
  protected:
-  // Background picture 0 and the two lines of the task.
+  // The matching background picture and the two lines of the task.
   static void draw_task_lines(std::string_view first, std::string_view second);
   static void draw_label(std::int16_t x, std::uint8_t index, std::uint8_t mode);
   // Prompts and choices: main font at scale 1, centred on x, top at y.

@@ -20,7 +20,6 @@ namespace exercises::ordering {
 
 namespace {
 
-constexpr services::ScreenId ORDERING_SCREEN = 2;
 constexpr std::uint8_t LIST_COLOR = 197;
 constexpr std::uint8_t FEEDBACK_COLOR = 112;
 constexpr std::int16_t BOX_X = 26;
@@ -40,7 +39,7 @@ void OrderingExercise::run() {
 }
 
 void OrderingExercise::draw_ordering_screen() {
-  services::load_screen(ORDERING_SCREEN);
+  services::load_screen(services::ScreenId::ORDERING);
   gfx::set_text_style(services::main_font, 0, 4);
   gfx::set_text_align(1, 1);
   gfx::set_color(1);

@@ -12,8 +12,6 @@ namespace exercises::series {
 
 namespace {
 
-constexpr services::ScreenId SERIES_SCREEN = 1;
-
 template <typename Task>
 void draw_shown_columns(const Task& task) {
   gfx::set_color(TEXT_COLOR);
@@ -47,7 +45,7 @@ void SeriesCompletionExercise::run() {
 }
 
 void SeriesCompletionExercise::draw_series_screen() {
-  services::load_screen(SERIES_SCREEN);
+  services::load_screen(services::ScreenId::SERIES);
   gfx::set_text_style(services::main_font, 0, 4);
   gfx::set_text_align(1, 0);
   gfx::set_color(TEXT_COLOR);
