@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "exercises/matching/match_pair.h"
+#include "services/error_count.h"
 #include "services/exercise.h"
 
 namespace exercises::matching {
@@ -43,7 +44,7 @@ class SeriesMatchExercise : public services::Exercise {
 
   MatchTable pairs;
   std::uint8_t question_count;
-  std::int16_t error_count;
+  services::ErrorCount<std::int16_t> error_count;
 
  protected:
   // The matching background picture and the two lines of the task.

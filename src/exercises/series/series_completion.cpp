@@ -7,10 +7,13 @@
 #include "services/background.h"
 #include "services/digits.h"
 #include "services/main_font.h"
+#include "services/verdict.h"
 
 namespace exercises::series {
 
 namespace {
+
+constexpr services::VerdictPlace VERDICT_PLACE = {117, 126, 117, 126, 210, 142};
 
 template <typename Task>
 void draw_shown_columns(const Task& task) {
@@ -36,12 +39,12 @@ void SeriesCompletionExercise::run() {
   draw_series_screen();
   int result = play_stage1();
   if (result == STAGE_ESC) return;
-  if (result != STAGE_SKIPPED) services::show_grade(error_count);
+  if (result != STAGE_SKIPPED) services::show_grade(error_count.value());
 
   task_count = STAGE_TASKS;
   draw_series_screen();
   result = play_stage2();
-  if (result != STAGE_ESC) services::show_grade(error_count);
+  if (result != STAGE_ESC) services::show_grade(error_count.value());
 }
 
 void SeriesCompletionExercise::draw_series_screen() {
@@ -66,8 +69,7 @@ void SeriesCompletionExercise::draw_stage2_task(int t) {
 }
 
 void SeriesCompletionExercise::give_verdict(bool right) {
-  if (!right) ++error_count;
-  show_verdict(right);
+  services::show_verdict(right, VERDICT_PLACE, error_count);
 }
 
 }  // namespace exercises::series
