@@ -1,43 +1,16 @@
 #include "preview.h"
 
-#include <cstdlib>
-#include <vector>
+#include <algorithm>
 
+#include "graphics/screen.h"
+#include "graphics/shapes.h"
 #include "validate.h"
 
 namespace fontc {
 namespace {
 
 constexpr int ROWS = MAX_Y - MIN_Y + 1;
-
-struct Canvas {
-  int width;
-  std::vector<std::string> rows;
-  explicit Canvas(int w) : width(w), rows(ROWS, std::string(static_cast<std::size_t>(w), '.')) {}
-  void plot(int x, int y) {
-    if (x >= 0 && x < width && y >= MIN_Y && y <= MAX_Y)
-      rows[static_cast<std::size_t>(MAX_Y - y)][static_cast<std::size_t>(x)] = '#';
-  }
-  // The same integer line walk the screen library uses: both ends included.
-  void line(Point a, Point b) {
-    int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
-    int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-      plot(a.x, a.y);
-      if (a == b) break;
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        a.x += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        a.y += sy;
-      }
-    }
-  }
-};
+constexpr std::uint16_t INK = 1;
 
 const Glyph* resolve(const GlyphSource& source, int code) {
   const auto& g = source.glyphs[code];
@@ -46,34 +19,45 @@ const Glyph* resolve(const GlyphSource& source, int code) {
   return &*g;
 }
 
+// Screen row of glyph row y: MAX_Y on the top row.
+int screen_row(int y) { return MAX_Y - y; }
+
 }  // namespace
 
 std::string preview_text(const GlyphSource& source, const std::string& cp866_text) {
   int width = 0;
   for (unsigned char c : cp866_text)
     if (const Glyph* g = resolve(source, c)) width += g->advance;
-  Canvas canvas(width + 1);
+
+  // Drawn on the screen with the library's own line walk, then read back.
+  std::fill(gfx::screen_base(), gfx::screen_base() + gfx::SCREEN_WIDTH * ROWS, std::uint8_t{0});
+  gfx::set_color(INK);
   int pen = 0;
   for (unsigned char c : cp866_text) {
     const Glyph* g = resolve(source, c);
     if (!g) continue;
     for (const auto& stroke : g->strokes) {
-      Point last{pen + stroke[0].x, stroke[0].y};
-      canvas.plot(last.x, last.y);
+      Point last = stroke[0];
       for (const auto& p : stroke) {
-        const Point next{pen + p.x, p.y};
-        canvas.line(last, next);
-        last = next;
+        gfx::draw_line(pen + last.x, screen_row(last.y), pen + p.x, screen_row(p.y));
+        last = p;
       }
     }
     pen += g->advance;
   }
+
+  // Columns past the screen's right edge stay empty.
+  const int columns = width + 1;
   std::string out;
-  for (int i = 0; i < ROWS; ++i) {
-    const int y = MAX_Y - i;
+  for (int row = 0; row < ROWS; ++row) {
+    const int y = MAX_Y - row;
     std::string label = std::to_string(y);
     label.insert(0, 3 - label.size(), ' ');
-    out += label + (y == 0 ? " >" : "  ") + canvas.rows[static_cast<std::size_t>(i)] + "\n";
+    std::string line(static_cast<std::size_t>(columns), '.');
+    for (int x = 0; x < std::min(columns, gfx::SCREEN_WIDTH); ++x)
+      if (gfx::screen_base()[row * gfx::SCREEN_WIDTH + x] == INK)
+        line[static_cast<std::size_t>(x)] = '#';
+    out += label + (y == 0 ? " >" : "  ") + line + "\n";
   }
   out += "width " + std::to_string(width) + "\n";
   return out;

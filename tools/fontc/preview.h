@@ -1,5 +1,6 @@
-// A quick look at glyphs without a screen: each glyph rasterised at scale 1
-// as text, '#' for a lit pixel, with the baseline marked.
+// A quick look at glyphs in a terminal: each glyph drawn at scale 1 with the
+// graphics library's own line walk (gfx::draw_line) into the frame buffer and
+// printed as text, '#' for a lit pixel, with the baseline marked.
 #pragma once
 
 #include <string>
