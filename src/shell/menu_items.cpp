@@ -7,7 +7,7 @@
 #include "exercises/matching/reverse_match_exercise.h"
 #include "exercises/ordering/ordering_exercise.h"
 #include "exercises/series/series_completion.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace shell {
 

@@ -1,13 +1,21 @@
-#include "preview.h"
-
+// font_preview: a quick look at glyphs in a terminal. Each glyph is drawn at
+// scale 1 with the graphics library's own line walk (gfx::draw_line) into the
+// frame buffer and printed as text, '#' for a lit pixel, the baseline marked.
+//   font_preview GLYPHS [TEXT]    the glyphs of TEXT (UTF-8), or of every code
 #include <algorithm>
+#include <iostream>
+#include <string>
 
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "validate.h"
+#include "text/cp866.h"
+#include "tools/fontc/glyph_source.h"
+#include "tools/fontc/load.h"
+#include "tools/fontc/validate.h"
 
-namespace fontc {
 namespace {
+
+using namespace fontc;
 
 constexpr int ROWS = MAX_Y - MIN_Y + 1;
 constexpr std::uint16_t INK = 1;
@@ -22,8 +30,7 @@ const Glyph* resolve(const GlyphSource& source, int code) {
 // Screen row of glyph row y: MAX_Y on the top row.
 int screen_row(int y) { return MAX_Y - y; }
 
-}  // namespace
-
+// The glyphs of the CP866 text side by side, as the engine would place them.
 std::string preview_text(const GlyphSource& source, const std::string& cp866_text) {
   int width = 0;
   for (unsigned char c : cp866_text)
@@ -63,4 +70,26 @@ std::string preview_text(const GlyphSource& source, const std::string& cp866_tex
   return out;
 }
 
-}  // namespace fontc
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2 && argc != 3) {
+    std::cerr << "usage: font_preview GLYPHS [TEXT]\n";
+    return 2;
+  }
+  fontc::GlyphSource source;
+  if (!fontc::load_glyph_file(argv[1], source)) return 1;
+  std::string text;
+  if (argc == 3) {
+    if (!cp866::from_utf8(argv[2], text)) {
+      std::cerr << "the text has characters outside CP866\n";
+      return 1;
+    }
+  } else {
+    for (int c = fontc::FIRST_CODE; c <= fontc::LAST_CODE; ++c) text += static_cast<char>(c);
+  }
+  // Long texts in pieces that fit a terminal.
+  for (std::size_t i = 0; i < text.size(); i += 16)
+    std::cout << preview_text(source, text.substr(i, 16));
+  return 0;
+}

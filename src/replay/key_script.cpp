@@ -1,16 +1,18 @@
-#include "platform/key_script.h"
+#include "replay/key_script.h"
 
 #include <array>
 #include <charconv>
 #include <utility>
 
 #include "platform/clock.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
-namespace platform {
+namespace replay {
+
+using platform::SUBTICKS_PER_TICK;
 namespace {
 
-using namespace keys;
+using namespace platform::keys;
 
 struct NamedKey {
   std::string_view name;  // lower case
@@ -234,4 +236,4 @@ std::optional<std::uint64_t> ScriptPlayer::next_due() const {
   return origin_ + reached_ + steps_[next_].ticks * SUBTICKS_PER_TICK;
 }
 
-}  // namespace platform
+}  // namespace replay
