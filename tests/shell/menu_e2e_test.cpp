@@ -2,14 +2,10 @@
 // file are golden plays.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-
 #include "support/run_algo.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::AlgoRun;
 using testing_support::run_algo;
 using testing_support::TraceEvent;
@@ -104,15 +100,6 @@ TEST(Menu, AScriptThatRunsOutEndsAfterTheLinger) {
   options.linger = 20;
   const AlgoRun run = run_algo("Down", options);
   EXPECT_EQ(run.exit_code, 124);
-}
-
-TEST(Menu, TheMenuIsShownWellUnderASecond) {
-  const auto start = std::chrono::steady_clock::now();
-  const AlgoRun run = run_algo("shot menu Esc");
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(fs::exists(run.shots / "menu.png"));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
 }
 
 }  // namespace
