@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "png_io.h"
+#include "tools/png_io/png_io.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "palette_source.h"
-#include "png_io.h"
-#include "source.h"
+#include "tools/imagec/source.h"
+#include "tools/png_io/png_io.h"
 
 namespace {
 
