@@ -73,7 +73,10 @@ page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/algo.6.gz 2>"$work/man.
 grep -q 'EXIT STATUS' <<<"$page" || fail "the manual page did not render"
 
 dpkg -r algo >/dev/null
-dpkg --purge algo >/dev/null
+# A package without configuration files leaves nothing to purge.
+if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'config-files'; then
+  dpkg --purge algo >/dev/null
+fi
 [ ! -e /usr/bin/algo ] && [ ! -e "/usr/share/applications/$id.desktop" ] ||
   fail "files are left after the package was removed"
 if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'installed'; then
