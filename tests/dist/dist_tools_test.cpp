@@ -39,7 +39,7 @@ const std::uint8_t* pixel(const png_io::Rgba& p, int x, int y) {
   return &p.pixels[static_cast<std::size_t>((y * p.width + x) * 4)];
 }
 
-TEST(Icons, EverySizeIsDrawnWithTransparentCornersAndTheLargeOnesRepeatThe64PixelIcon) {
+TEST(Icons, EverySizeIsSharpWithTransparentCornersAndTheLargeOnesRepeatThe64PixelIcon) {
   const fs::path dir = fresh_dir();
   const std::string assets = ASSETS_DIR;
   std::string command = std::string(ICONC_BINARY) + " --palette " + assets + "/palette.txt --out " +
@@ -57,8 +57,14 @@ TEST(Icons, EverySizeIsDrawnWithTransparentCornersAndTheLargeOnesRepeatThe64Pixe
         << n;
     EXPECT_EQ(icon.width, n);
     EXPECT_EQ(icon.height, n);
-    EXPECT_LT(pixel(icon, 0, 0)[3], 64) << n << ": the tile's rounded corner shows through";
+    EXPECT_EQ(pixel(icon, 0, 0)[3], 0) << n << ": the tile's rounded corner shows through";
     EXPECT_EQ(pixel(icon, n / 2, n / 2)[3], 255) << n << ": the middle is opaque";
+    // Sharp: every pixel is drawn or left out, none is blended with its neighbours.
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        const int alpha = pixel(icon, x, y)[3];
+        ASSERT_TRUE(alpha == 0 || alpha == 255) << n << " at " << x << "," << y;
+      }
     if (n < 64) continue;
     const int k = n / 64;
     for (int y = 0; y < n; ++y)

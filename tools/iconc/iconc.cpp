@@ -4,8 +4,10 @@
 //   iconc --palette palette.txt --out DIR --name ID IMAGE_SOURCE.img...
 //
 // writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256. The 64-pixel
-// icon is drawn pixel for pixel; 128 and 256 repeat every pixel (so they stay
-// sharp), the small sizes average whole blocks of it.
+// icon is drawn pixel for pixel from the images; 128 and 256 repeat every
+// pixel, so they stay sharp. The small sizes are too small for the blocks'
+// labels: they draw the same chart in miniature, pixel for pixel, in the
+// blocks' own outline and fill colours.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -23,7 +25,8 @@ constexpr int MASTER = 64;
 constexpr int CHART = 204;  // the chart area, also outside the blocks' shapes
 constexpr int OUTLINE = 193;
 constexpr int GLYPH_KEY = 1;
-constexpr int NONE = -1;  // transparent
+constexpr int GLYPH_STROKE = 224;  // the lightest stroke of the digit glyphs
+constexpr int NONE = -1;           // transparent
 
 struct Master {
   std::vector<int> index = std::vector<int>(MASTER * MASTER, NONE);
@@ -88,38 +91,80 @@ bool compose(const std::vector<imagec::Image>& images, Master& m, std::string& e
 
 std::uint8_t eight_bit(std::uint8_t v6) { return static_cast<std::uint8_t>(v6 << 2 | v6 >> 4); }
 
-// The master at size n: whole repeats above 64, block averages below.
-png_io::Rgba at_size(const Master& m, const std::array<std::uint8_t, 768>& dac, int n) {
+png_io::Rgba rgba_of(const std::vector<int>& index, int n,
+                     const std::array<std::uint8_t, 768>& dac) {
   png_io::Rgba out;
   out.width = out.height = n;
   out.pixels.assign(static_cast<std::size_t>(n * n * 4), 0);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      // The master pixels this one covers, with their share of its area.
-      double r = 0, g = 0, b = 0, a = 0, area = 0;
-      const double x0 = x * double(MASTER) / n, x1 = (x + 1) * double(MASTER) / n;
-      const double y0 = y * double(MASTER) / n, y1 = (y + 1) * double(MASTER) / n;
-      for (int my = static_cast<int>(y0); my < y1 && my < MASTER; ++my)
-        for (int mx = static_cast<int>(x0); mx < x1 && mx < MASTER; ++mx) {
-          const double w = (std::min<double>(mx + 1, x1) - std::max<double>(mx, x0)) *
-                           (std::min<double>(my + 1, y1) - std::max<double>(my, y0));
-          area += w;
-          const int i = m.index[my * MASTER + mx];
-          if (i == NONE) continue;
-          a += w;
-          r += w * eight_bit(dac[i * 3]);
-          g += w * eight_bit(dac[i * 3 + 1]);
-          b += w * eight_bit(dac[i * 3 + 2]);
-        }
-      std::uint8_t* p = &out.pixels[static_cast<std::size_t>((y * n + x) * 4)];
-      if (a > 0) {
-        p[0] = static_cast<std::uint8_t>(r / a + 0.5);
-        p[1] = static_cast<std::uint8_t>(g / a + 0.5);
-        p[2] = static_cast<std::uint8_t>(b / a + 0.5);
-      }
-      p[3] = static_cast<std::uint8_t>(255 * a / area + 0.5);
-    }
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    if (index[i] == NONE) continue;
+    const auto c = static_cast<std::size_t>(index[i]) * 3;
+    out.pixels[i * 4] = eight_bit(dac[c]);
+    out.pixels[i * 4 + 1] = eight_bit(dac[c + 1]);
+    out.pixels[i * 4 + 2] = eight_bit(dac[c + 2]);
+    out.pixels[i * 4 + 3] = 255;
+  }
   return out;
+}
+
+// The master with every pixel repeated k x k times.
+std::vector<int> repeated(const Master& m, int k) {
+  const int n = MASTER * k;
+  std::vector<int> index(static_cast<std::size_t>(n * n));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) index[y * n + x] = m.index[(y / k) * MASTER + x / k];
+  return index;
+}
+
+// The colours of a block image: its outline and the fill at its middle.
+struct BlockColours {
+  int outline, fill;
+};
+BlockColours colours_of(const imagec::Image& image) {
+  const auto at = [&](int x, int y) {
+    return image.pixels[static_cast<std::size_t>(y * image.width + x)];
+  };
+  return {at(image.width / 2, 0), at(image.width / 2, image.height / 2)};
+}
+
+// The chart in miniature on an n x n grid (n a multiple of 16): a tile, a pill,
+// a link, a box with a line for its label, a link, a pill.
+std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
+  const int k = n / 16;
+  std::vector<int> index(static_cast<std::size_t>(n * n), NONE);
+  const auto inside_round = [](int x, int y, int x0, int y0, int x1, int y1, int r) {
+    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+    const int dx = x < x0 + r ? x0 + r - x : x > x1 - r ? x - (x1 - r) : 0;
+    const int dy = y < y0 + r ? y0 + r - y : y > y1 - r ? y - (y1 - r) : 0;
+    return dx * dx + dy * dy <= r * r;
+  };
+  const auto shape = [&](int x0, int y0, int x1, int y1, int r, BlockColours c) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        if (!inside_round(x, y, x0, y0, x1, y1, r)) continue;
+        const bool edge = !inside_round(x - 1, y, x0, y0, x1, y1, r) ||
+                          !inside_round(x + 1, y, x0, y0, x1, y1, r) ||
+                          !inside_round(x, y - 1, x0, y0, x1, y1, r) ||
+                          !inside_round(x, y + 1, x0, y0, x1, y1, r);
+        index[y * n + x] = edge ? c.outline : c.fill;
+      }
+  };
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      if (inside_round(x, y, 0, 0, n - 1, n - 1, 2 * k)) index[y * n + x] = CHART;
+  const BlockColours terminal = colours_of(*find(images, "TERMINAL_BLOCK"));
+  const BlockColours process = colours_of(*find(images, "PROCESS_BLOCK"));
+  const int x0 = 3 * k, x1 = 13 * k - 1, pill = 2 * k - 1;
+  shape(x0, k, x1, 5 * k - 1, pill, terminal);
+  shape(x0, 6 * k, x1, 10 * k - 1, 0, process);
+  shape(x0, 11 * k, x1, 15 * k - 1, pill, terminal);
+  for (int x = 6 * k; x < 10 * k; ++x)
+    for (int y = 8 * k - 1 - (k - 1) / 2; y <= 8 * k - 1 + k / 2 - (k > 1); ++y)
+      index[y * n + x] = GLYPH_STROKE;
+  // The arrows shrink to plain links: barbs over a few pixels read as a cross.
+  for (int top : {5 * k, 10 * k})
+    for (int y = top; y < top + k; ++y) index[y * n + 8 * k - 1] = OUTLINE;
+  return index;
 }
 
 int usage() {
@@ -168,7 +213,9 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = std::filesystem::path(out_dir) / size / "apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (!png_io::write_rgba((dir / (name + ".png")).string(), at_size(master, palette.rgb, n),
+    const std::vector<int> index =
+        n >= MASTER ? repeated(master, n / MASTER) : miniature(images, n);
+    if (!png_io::write_rgba((dir / (name + ".png")).string(), rgba_of(index, n, palette.rgb),
                             error)) {
       std::fprintf(stderr, "iconc: %s\n", error.c_str());
       return 1;
