@@ -65,7 +65,11 @@ else
 fi
 (cd "$work/empty" && algo --headless --keys ../play.keys --shots shots >/dev/null) ||
   fail "the installed program failed to play from an empty folder"
-cmp -s "$work/empty/shots/start.png" "$expected" || fail "the installed program's menu differs"
+# Shots are compared as pixels and palette: both written again by one writer.
+enlarge="$ALGO_ROOT/build-package/enlarge"
+"$enlarge" --across 1 --down 1 "$work/empty/shots/start.png" "$work/got"
+"$enlarge" --across 1 --down 1 "$expected" "$work/want"
+cmp -s "$work/got/start.png" "$work/want/start.png" || fail "the installed program's menu differs"
 
 # The manual page renders without warnings.
 page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/algo.6.gz 2>"$work/man.err")
