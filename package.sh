@@ -6,9 +6,13 @@ ALGO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
 install_missing dpkg-dev file
 dir="$ALGO_ROOT/build-package"
+# Debian's compiler and linker flags, with every hardening feature on.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 quiet_configure() {
   cmake -S "$ALGO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DALGO_TESTS=OFF \
-    -DCMAKE_INSTALL_PREFIX=/usr
+    -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 }
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
