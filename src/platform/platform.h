@@ -37,7 +37,9 @@ std::uint8_t* frame_buffer();
 void load_dac(int first, int count, const std::uint8_t* rgb6);
 // The DAC as it is now: 256 triples of 6-bit values.
 std::span<const std::uint8_t, DAC_REGISTERS * 3> dac();
-// Returns once a vertical retrace has begun (at once in headless runs).
+// Stands for the wait for a vertical retrace, but waits for nothing: the
+// window backend takes in its window events and presents the screen if it
+// changed, as a poll does; a headless run returns at once.
 void wait_vertical_retrace();
 
 // --- keyboard ----------------------------------------------------------------
@@ -60,6 +62,9 @@ TimeOfDay time_of_day();
 // One line of CP866 text written to the text screen (stdout as UTF-8; a
 // desktop user without a terminal also sees it in a message box).
 void write_text_line(std::string_view cp866);
+// One line of UTF-8 on standard error, for whoever looks after the machine;
+// the pupil's screen never shows it.
+void write_error_line(std::string_view utf8);
 
 // --- process -----------------------------------------------------------------------
 // Ends the run with the given exit code: final shot, trace exit event, cleanup.
