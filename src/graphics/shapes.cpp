@@ -1,6 +1,6 @@
 #include "graphics/shapes.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -10,10 +10,16 @@
 
 namespace gfx {
 
+namespace {
+
+bool inside(const ClipWindow& clip, std::int32_t x, std::int32_t y) {
+  return x >= clip.x_min && x <= clip.x_max && y >= clip.y_min && y <= clip.y_max;
+}
+
+}  // namespace
+
 void put_pixel(std::int32_t x, std::int32_t y, std::uint8_t color) {
-  const ClipWindow& clip = state().clip_window;
-  if (x < clip.x_min || x > clip.x_max || y < clip.y_min || y > clip.y_max) return;
-  screen_base()[y * SCREEN_WIDTH + x] = color;
+  if (inside(state().clip_window, x, y)) screen_base()[y * SCREEN_WIDTH + x] = color;
 }
 
 void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -33,15 +39,33 @@ void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y
   x2 = min_long(max_long(x2, clip.x_min), clip.x_max);
   y1 = min_long(max_long(y1, clip.y_min), clip.y_max);
   y2 = min_long(max_long(y2, clip.y_min), clip.y_max);
-  std::array<std::uint8_t, SCREEN_WIDTH> row;
+  const auto color = static_cast<std::uint8_t>(get_color() & 0xFF);
   const auto count = static_cast<std::size_t>(x2 - x1 + 1);
-  row.fill(static_cast<std::uint8_t>(get_color() & 0xFF));
-  for (std::int32_t y = y1; y <= y2; ++y)
-    std::memcpy(screen_base() + y * SCREEN_WIDTH + x1, row.data(), count);
+  std::uint8_t* row = screen_base() + y1 * SCREEN_WIDTH + x1;
+  for (std::int32_t y = y1; y <= y2; ++y, row += SCREEN_WIDTH) std::memset(row, color, count);
 }
 
 void draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
   const auto color = static_cast<std::uint8_t>(get_color() & 0xFF);
+  const ClipWindow clip = state().clip_window;
+  std::uint8_t* const base = screen_base();
+  if (y1 == y2) {  // a row (or a single point): one span
+    if (y1 < clip.y_min || y1 > clip.y_max) return;
+    const std::int32_t lo = max_long(min_long(x1, x2), clip.x_min);
+    const std::int32_t hi = min_long(max_long(x1, x2), clip.x_max);
+    if (lo <= hi)
+      std::memset(base + y1 * SCREEN_WIDTH + lo, color, static_cast<std::size_t>(hi - lo + 1));
+    return;
+  }
+  if (x1 == x2) {  // a column
+    if (x1 < clip.x_min || x1 > clip.x_max) return;
+    const std::int32_t lo = max_long(min_long(y1, y2), clip.y_min);
+    const std::int32_t hi = min_long(max_long(y1, y2), clip.y_max);
+    if (lo > hi) return;
+    std::uint8_t* p = base + lo * SCREEN_WIDTH + x1;
+    for (std::int32_t y = lo; y <= hi; ++y, p += SCREEN_WIDTH) *p = color;
+    return;
+  }
   const std::int32_t dx = std::abs(x1 - x2), dy = std::abs(y1 - y2);
   const bool x_major = dx > dy;
   // Walk along the major axis from the end with the smaller major coordinate,
@@ -56,12 +80,28 @@ void draw_line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y
   const std::int32_t major = a2 - a1, minor = std::abs(b2 - b1);
   std::int32_t d = 2 * minor - major;
   const std::int32_t step_both = 2 * (minor - major), step_major = 2 * minor;
+  if (inside(clip, x1, y1) && inside(clip, x2, y2)) {
+    // Both ends inside: so is every pixel between them, and the walk needs no tests.
+    const std::ptrdiff_t major_stride = x_major ? 1 : SCREEN_WIDTH;
+    const std::ptrdiff_t minor_stride = (x_major ? SCREEN_WIDTH : 1) * step;
+    std::uint8_t* p = base + (x_major ? b1 * SCREEN_WIDTH + a1 : a1 * SCREEN_WIDTH + b1);
+    *p = color;
+    for (std::int32_t n = major; n > 0; --n) {
+      if (d >= 0) {
+        p += minor_stride;
+        d += step_both;
+      } else {
+        d += step_major;
+      }
+      p += major_stride;
+      *p = color;
+    }
+    return;
+  }
   std::int32_t b = b1;
   auto plot = [&](std::int32_t a, std::int32_t bb) {
-    if (x_major)
-      put_pixel(a, bb, color);
-    else
-      put_pixel(bb, a, color);
+    const std::int32_t x = x_major ? a : bb, y = x_major ? bb : a;
+    if (inside(clip, x, y)) base[y * SCREEN_WIDTH + x] = color;
   };
   plot(a1, b);
   for (std::int32_t a = a1 + 1; a <= a2; ++a) {
