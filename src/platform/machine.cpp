@@ -19,8 +19,10 @@ void service(bool key_poll) {
   Machine& m = machine();
   if (!m.backend) return;
   m.backend->pump();
-  m.script.run(m.backend->script_clock(), m.keys, key_poll,
-               [&m](const std::string& name) { save_shot(name, m.screen); });
+  static const ScriptPlayer::ShotTaker take_shot = [](const std::string& name) {
+    save_shot(name, machine().screen);
+  };
+  m.script.run(m.backend->script_clock(), m.keys, key_poll, take_shot);
 }
 
 // A run with a script ends by itself once the script has run out and the
@@ -69,7 +71,7 @@ void save_shot(const std::string& name, const Screen& screen) {
   Machine& m = machine();
   if (!m.shots_dir) return;
   const auto png = encode_indexed_png(SCREEN_WIDTH, SCREEN_HEIGHT, screen.pixels, screen.dac);
-  if (!write_file(*m.shots_dir / (name + ".png"), png)) {
+  if (png.empty() || !write_file(*m.shots_dir / (name + ".png"), png)) {
     std::fprintf(stderr, "algo: cannot write the shot %s.png\n", name.c_str());
     return;
   }
@@ -156,7 +158,10 @@ void write_text_line(std::string_view cp866_text) {
 
 void end_process(int code) {
   static bool ending = false;
-  if (ending) std::_Exit(code);  // a failure while ending: stop at once
+  if (ending) {  // a failure while ending: stop at once, with the trace so far
+    close_trace();
+    std::_Exit(code);
+  }
   ending = true;
   Machine& m = machine();
   if (m.shots_dir)

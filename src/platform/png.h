@@ -1,5 +1,5 @@
 // Shots: the screen as an 8-bit indexed PNG whose pixels are the frame-buffer
-// bytes and whose palette is the DAC, written with zlib stored blocks.
+// bytes and whose palette is the DAC, deflated with zlib.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,8 @@ constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
 }
 static_assert(dac_to_8bit(0) == 0 && dac_to_8bit(63) == 255 && dac_to_8bit(32) == 130);
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
-std::uint32_t adler32(std::span<const std::uint8_t> bytes);
-
-// pixels: width x height bytes; dac6: 256 triples of 6-bit values.
+// pixels: width x height bytes; dac6: 256 triples of 6-bit values. Empty if
+// zlib fails (it can only run out of memory).
 std::vector<std::uint8_t> encode_indexed_png(int width, int height,
                                              std::span<const std::uint8_t> pixels,
                                              std::span<const std::uint8_t, 768> dac6);

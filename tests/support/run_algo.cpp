@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <array>
 #include <chrono>
@@ -14,7 +15,6 @@
 #include <thread>
 
 #include "platform/cp866.h"
-#include "platform/png.h"
 
 namespace testing_support {
 namespace {
@@ -238,36 +238,6 @@ std::uint32_t be32(const std::string& s, std::size_t at) {
   return v;
 }
 
-std::uint32_t png_crc(std::string_view bytes) {
-  return platform::crc32({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-}
-
-// The data of a zlib stream of stored deflate blocks (what the program writes).
-bool inflate_stored(const std::string& z, std::string& out) {
-  if (z.size() < 6 || (static_cast<unsigned char>(z[0]) & 0x0F) != 8) return false;
-  std::size_t at = 2;
-  for (;;) {
-    if (at + 5 > z.size()) return false;
-    const auto header = static_cast<unsigned char>(z[at]);
-    if ((header >> 1 & 3) != 0) return false;  // only stored blocks
-    const std::uint32_t len =
-        static_cast<unsigned char>(z[at + 1]) | static_cast<unsigned char>(z[at + 2]) << 8;
-    const std::uint32_t nlen =
-        static_cast<unsigned char>(z[at + 3]) | static_cast<unsigned char>(z[at + 4]) << 8;
-    if ((len ^ 0xFFFF) != nlen || at + 5 + len > z.size()) return false;
-    out.append(z, at + 5, len);
-    at += 5 + len;
-    if (header & 1) break;
-  }
-  if (at + 4 != z.size()) return false;
-  std::uint32_t a = 1, b = 0;
-  for (char c : out) {
-    a = (a + static_cast<unsigned char>(c)) % 65521;
-    b = (b + a) % 65521;
-  }
-  return be32(z, at) == (b << 16 | a);
-}
-
 }  // namespace
 
 long long TraceEvent::num(const std::string& key) const {
@@ -375,7 +345,8 @@ bool read_shot(const fs::path& png, std::vector<unsigned char>& pixels,
     if (at + 12 + len > file.size()) return false;
     const std::string type = file.substr(at + 4, 4);
     const std::string data = file.substr(at + 8, len);
-    if (png_crc(std::string_view(file).substr(at + 4, 4 + len)) != be32(file, at + 8 + len))
+    if (crc32(0, reinterpret_cast<const Bytef*>(file.data() + at + 4), 4 + len) !=
+        be32(file, at + 8 + len))
       return false;
     if (type == "IHDR") {
       header_ok = len == 13 && be32(data, 0) == 320 && be32(data, 4) == 200 && data[8] == 8 &&
@@ -389,8 +360,12 @@ bool read_shot(const fs::path& png, std::vector<unsigned char>& pixels,
     }
     at += 12 + len;
   }
-  std::string raw;
-  if (!header_ok || palette.size() != 768 || !inflate_stored(idat, raw) || raw.size() != 200 * 321)
+  if (!header_ok || palette.size() != 768) return false;
+  std::string raw(200 * 321 + 1, '\0');
+  uLongf raw_size = raw.size();
+  if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &raw_size,
+                 reinterpret_cast<const Bytef*>(idat.data()), idat.size()) != Z_OK ||
+      raw_size != 200 * 321)
     return false;
   pixels.clear();
   pixels.reserve(64000);
