@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "graphics/screen.h"
@@ -82,6 +83,35 @@ void keyed_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::u
     if (src[i] != key) dst[i] = src[i];
 }
 
+// memcpy for the short runs of a keyed image, without the call: 16-byte
+// blocks, the last one overlapping the one before.
+inline void copy_run(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
+  const auto block = [&](std::size_t at, auto size) {
+    std::uint8_t b[decltype(size)::value];
+    std::memcpy(b, src + at, sizeof b);
+    std::memcpy(dst + at, b, sizeof b);
+  };
+  using B16 = std::integral_constant<std::size_t, 16>;
+  using B8 = std::integral_constant<std::size_t, 8>;
+  using B4 = std::integral_constant<std::size_t, 4>;
+  using B2 = std::integral_constant<std::size_t, 2>;
+  if (n >= 16) {
+    for (std::size_t i = 0; i + 16 < n; i += 16) block(i, B16{});
+    block(n - 16, B16{});
+  } else if (n >= 8) {
+    block(0, B8{});
+    block(n - 8, B8{});
+  } else if (n >= 4) {
+    block(0, B4{});
+    block(n - 4, B4{});
+  } else if (n >= 2) {
+    block(0, B2{});
+    block(n - 2, B2{});
+  } else if (n == 1) {
+    *dst = *src;
+  }
+}
+
 // The runs of pixels that differ from the key, row by row: a stored image
 // never changes, so they are found on its first keyed blit and kept.
 struct Run {
@@ -138,13 +168,13 @@ void blit_runs(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> ima
     const Run* run = e.runs.data() + e.row_first[r];
     const Run* const end = e.runs.data() + e.row_first[r + 1];
     if (whole_rows) {
-      for (; run != end; ++run) std::memcpy(dst + run->start, src + run->start, run->length);
+      for (; run != end; ++run) copy_run(dst + run->start, src + run->start, run->length);
       continue;
     }
     for (; run != end; ++run) {
       const std::int32_t c0 = std::max<std::int32_t>(run->start, v.col0);
       const std::int32_t c1 = std::min<std::int32_t>(run->start + run->length - 1, v.col1);
-      if (c0 <= c1) std::memcpy(dst + c0, src + c0, static_cast<std::size_t>(c1 - c0 + 1));
+      if (c0 <= c1) copy_run(dst + c0, src + c0, static_cast<std::size_t>(c1 - c0 + 1));
     }
   }
 }

@@ -32,7 +32,12 @@ inline GraphicsState& state() { return detail::graphics_state; }
 // Puts the library back to its start-up state (for tests).
 void reset_graphics_state();
 
-inline std::uint8_t* screen_base() { return platform::frame_buffer(); }
+// The frame buffer never moves (it lives in the one machine), so it is asked
+// for once rather than on every line and row.
+inline std::uint8_t* screen_base() {
+  static std::uint8_t* const base = platform::frame_buffer();
+  return base;
+}
 
 void enter_graphics_mode();
 void leave_graphics_mode();
