@@ -26,6 +26,9 @@ struct RunOptions {
   // "-" leaves the working folder without one; a folder puts an empty folder there.
   std::string res_file;
   std::vector<std::string> extra_args;  // e.g. {"--heap-limit", "1000"}
+  // Above 0: the run is sent SIGTERM after this many milliseconds, and its
+  // exit code is then 128 + SIGTERM.
+  int stop_after_ms = 0;
 };
 
 struct AlgoRun {
