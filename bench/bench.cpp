@@ -24,19 +24,20 @@
 
 #include "assets/main_font.h"
 #include "assets/palette.h"
+#include "assets/screen_ids.h"
 #include "assets/stored_images.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "platform/cp866.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
-#include "platform/png.h"
-#include "platform/trace.h"
-#include "platform/trace_sink.h"
+#include "replay/png.h"
+#include "replay/trace.h"
+#include "replay/trace_sink.h"
 #include "services/background.h"
 #include "services/main_font.h"
+#include "text/cp866.h"
 
 // Every allocation in the process is counted, so a case can show it makes none.
 std::atomic<long> allocations{0};
@@ -373,7 +374,7 @@ void text_strokes(benchmark::State& state, int scale) {
   LOOP for (const Segment& s : strokes) bresenham(screen(), s.x1, s.y1, s.x2, s.y2, 14);
 }
 
-CASE(load_screen_project) { LOOP services::load_screen(1); }
+CASE(load_screen_project) { LOOP services::load_screen(assets::ScreenId::SERIES); }
 CASE(load_screen_stdio) {
   LOOP {
     std::FILE* f = std::fopen(services::PICTURE_FILE, "rb");
@@ -385,7 +386,7 @@ CASE(load_screen_stdio) {
 
 CASE(png_project) {
   LOOP benchmark::DoNotOptimize(
-      platform::encode_indexed_png(W, H, data().picture, platform::machine().screen.dac));
+      replay::encode_indexed_png(W, H, data().picture, platform::machine().screen.dac));
 }
 CASE(png_zlib) {
   const std::size_t n = opaque(W);
@@ -401,8 +402,8 @@ CASE(png_zlib) {
 }
 
 CASE(trace_line_project) {
-  platform::open_trace_file("bench-trace.jsonl");
-  LOOP platform::JsonLine("text")
+  replay::open_trace_file("bench-trace.jsonl");
+  LOOP replay::JsonLine("text")
       .num("x", 160)
       .num("y", 20)
       .num("color", 15)
@@ -411,7 +412,7 @@ CASE(trace_line_project) {
       .num("width", 123)
       .str("text", "Алгоритмы. Часть 1")
       .emit();
-  platform::close_trace();
+  replay::close_trace();
 }
 CASE(trace_line_snprintf) {
   std::FILE* f = std::fopen("bench-trace.jsonl", "w");
@@ -615,7 +616,7 @@ int main(int argc, char** argv) {
   gfx::reset_graphics_state();
   gfx::enter_graphics_mode();
   services::init_main_font();
-  services::load_screen(0);  // from algo.res in the working folder
+  services::load_screen(assets::ScreenId::MENU);  // from algo.res in the working folder
   load_data();
   make_sdl();
   // Ten rounds of every exercise, played through.

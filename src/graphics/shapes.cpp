@@ -7,7 +7,7 @@
 
 #include "graphics/line.h"
 #include "graphics/screen.h"
-#include "platform/trace.h"
+#include "replay/trace.h"
 
 namespace gfx {
 
@@ -16,8 +16,8 @@ void put_pixel(std::int32_t x, std::int32_t y, std::uint8_t color) {
 }
 
 void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  if (platform::tracing())
-    platform::JsonLine("fill")
+  if (replay::tracing())
+    replay::JsonLine("fill")
         .num("x1", x1)
         .num("y1", y1)
         .num("x2", x2)
@@ -26,7 +26,7 @@ void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y
         .emit();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  // Clamped, not tested: a rectangle wholly outside still colours the nearest edge.
+  // Clamped, not rejected: a rectangle wholly outside still colours the nearest edge.
   const ClipWindow& clip = state().clip_window;
   x1 = min_long(max_long(x1, clip.x_min), clip.x_max);
   x2 = min_long(max_long(x2, clip.x_min), clip.x_max);

@@ -10,9 +10,9 @@
 #include "exercises/ordering/task_catalogue.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "platform/cp866.h"
-#include "platform/testing.h"
 #include "services/main_font.h"
+#include "support/testing.h"
+#include "text/cp866.h"
 
 namespace exercises::ordering {
 namespace {
@@ -130,12 +130,12 @@ TEST_F(DealTest, EveryArrangementComesOutAboutEquallyOften) {
 
 TEST(OrderingConstruct, SetsOnlyTheErrorCount) {
   static OrderingExercise exercise;  // zero at start, like the program's instance
-  EXPECT_EQ(exercise.error_count, 0);
-  exercise.error_count = 7;
+  EXPECT_EQ(exercise.error_count.value(), 0);
+  exercise.error_count = decltype(exercise.error_count)(7);
   exercise.last_line = 5;
   exercise.line_step.fill(3);
   exercise.construct();
-  EXPECT_EQ(exercise.error_count, 0);
+  EXPECT_EQ(exercise.error_count.value(), 0);
   EXPECT_EQ(exercise.last_line, 5);
   EXPECT_EQ(exercise.line_step[9], 3);
 }

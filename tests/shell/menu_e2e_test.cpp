@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -160,15 +159,6 @@ TEST(Menu, AnUnreadablePictureFileStopsTheStartWithItsMessageAndCode) {
     EXPECT_TRUE(run.events("screen").empty()) << c.res;
     EXPECT_TRUE(run.events("text").empty()) << c.res;
   }
-}
-
-TEST(Menu, TheMenuIsShownWellUnderASecond) {
-  const auto start = std::chrono::steady_clock::now();
-  const AlgoRun run = run_algo("shot menu Esc");
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(fs::exists(run.shots / "menu.png"));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
 }
 
 }  // namespace

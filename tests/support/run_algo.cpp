@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace testing_support {
 namespace {

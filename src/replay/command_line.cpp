@@ -1,0 +1,133 @@
+#include "replay/command_line.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "platform/clock.h"
+
+#ifndef ALGO_VERSION
+#define ALGO_VERSION "1.0.0"
+#endif
+
+namespace replay {
+
+using platform::parse_clock;
+namespace {
+
+template <typename T>
+bool parse_number(std::string_view text, T& value) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool parse_command_line(int argc, char** argv, Options& options, std::string& error) {
+  options = Options{};
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    std::optional<std::string_view> inline_value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      inline_value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+    }
+    const auto value = [&](std::string_view& out) {
+      if (inline_value) {
+        out = *inline_value;
+        return true;
+      }
+      if (i + 1 >= argc) {
+        error = std::string(arg) + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    const auto flag = [&](bool& out) {
+      if (inline_value) {
+        error = std::string(arg) + " takes no value";
+        return false;
+      }
+      out = true;
+      return true;
+    };
+    std::string_view v;
+    if (arg == "--help" || arg == "-h") {
+      if (!flag(options.help)) return false;
+    } else if (arg == "--version") {
+      if (!flag(options.version)) return false;
+    } else if (arg == "--headless") {
+      if (!flag(options.headless)) return false;
+    } else if (arg == "--keys" || arg == "--shots" || arg == "--trace") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = std::string(arg) + " needs a file name";
+        return false;
+      }
+      (arg == "--keys" ? options.keys : arg == "--shots" ? options.shots : options.trace) = v;
+    } else if (arg == "--clock") {
+      if (!value(v)) return false;
+      options.clock_seconds = parse_clock(v);
+      if (!options.clock_seconds) {
+        error = "--clock needs a time of day as HH:MM:SS (got \"" + std::string(v) + "\")";
+        return false;
+      }
+    } else if (arg == "--linger") {
+      std::uint32_t ticks = 0;
+      if (!value(v)) return false;
+      if (!parse_number(v, ticks)) {
+        error = "--linger needs a number of ticks (got \"" + std::string(v) + "\")";
+        return false;
+      }
+      options.linger_ticks = ticks;
+    } else if (arg == "--heap-limit") {
+      if (!value(v)) return false;
+      if (!parse_number(v, options.heap_limit)) {
+        error = "--heap-limit needs a number of bytes (got \"" + std::string(v) + "\")";
+        return false;
+      }
+    } else {
+      error = "unknown option \"" + std::string(arg) + "\"";
+      return false;
+    }
+  }
+  if (!options.headless && (options.clock_seconds || options.linger_ticks)) {
+    error = "--clock and --linger work only with --headless";
+    return false;
+  }
+  return true;
+}
+
+std::string version_text() { return "Алгоритмы " ALGO_VERSION "\n"; }
+
+std::string help_text() {
+  return std::string("Алгоритмы " ALGO_VERSION) +
+         ": exercises about algorithms for schoolchildren.\n"
+         "\n"
+         "Usage: algo [OPTION]...\n"
+         "Run it in the folder that holds algo.res.\n"
+         "\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n"
+         "  --headless           run without a window: the screen stays in memory and a\n"
+         "                       virtual clock runs while the program waits\n"
+         "  --keys FILE          type the keys of the key script FILE (in the window they\n"
+         "                       are replayed in real time, then the keyboard takes over)\n"
+         "  --shots DIR          save the screens the script asks for, and final.png at\n"
+         "                       the end, as PNG files in DIR\n"
+         "  --trace FILE         write a log of what the program draws, one JSON object\n"
+         "                       per line, to FILE\n"
+         "  --clock HH:MM:SS     headless: the time of day at start (default 12:00:00)\n"
+         "  --linger N           headless: how many ticks the run goes on after the key\n"
+         "                       script has run out (default 300); then it ends with 124\n"
+         "  --heap-limit BYTES   the program's memory budget (default " +
+         std::to_string(DEFAULT_HEAP_BYTES) +
+         ")\n"
+         "\n"
+         "In the window, Alt+Enter or F11 switches fullscreen on and off.\n"
+         "Exit status: 0 normally, the I/O error code when algo.res cannot be read,\n"
+         "64 for a bad command line or key script, 1 when no window can be opened,\n"
+         "124 when a headless run outlives its key script.\n";
+}
+
+}  // namespace replay

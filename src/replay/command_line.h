@@ -1,0 +1,33 @@
+// The command line of the program (see --help).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/heap.h"
+
+namespace replay {
+
+using platform::DEFAULT_HEAP_BYTES;
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::string keys, shots, trace;  // empty when not given
+  std::optional<std::uint32_t> clock_seconds;
+  std::optional<std::uint32_t> linger_ticks;
+  std::size_t heap_limit = DEFAULT_HEAP_BYTES;
+};
+
+constexpr std::uint32_t DEFAULT_CLOCK_SECONDS = 12 * 3600;
+constexpr std::uint32_t DEFAULT_LINGER_TICKS = 300;
+
+// False with a message for a bad command line.
+bool parse_command_line(int argc, char** argv, Options& options, std::string& error);
+std::string help_text();
+std::string version_text();
+
+}  // namespace replay

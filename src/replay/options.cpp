@@ -1,0 +1,80 @@
+#include "replay/options.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/heap.h"
+#include "platform/machine.h"
+#include "replay/command_line.h"
+#include "replay/scripted_run.h"
+#include "replay/trace_sink.h"
+
+namespace replay {
+namespace {
+
+bool read_text_file(const std::string& name, std::string& text) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+int refuse(const std::string& message) {
+  std::fprintf(stderr, "algo: %s\n", message.c_str());
+  return 64;
+}
+
+}  // namespace
+
+int start(int argc, char** argv) {
+  Options options;
+  std::string error;
+  if (!parse_command_line(argc, argv, options, error))
+    return refuse(error + "\nTry \"algo --help\" for the options.");
+  if (options.help || options.version) {
+    std::fputs((options.help ? help_text() : version_text()).c_str(), stdout);
+    return 0;
+  }
+
+  KeyScript script;
+  if (!options.keys.empty()) {
+    std::string text;
+    if (!read_text_file(options.keys, text))
+      return refuse("cannot read the key script \"" + options.keys + "\"");
+    if (!parse_key_script(text, options.keys, script, error)) return refuse(error);
+  }
+  std::error_code ec;
+  if (!options.shots.empty() && !std::filesystem::is_directory(options.shots, ec) &&
+      !std::filesystem::create_directories(options.shots, ec))
+    return refuse("cannot make the shots folder \"" + options.shots + "\"");
+
+  platform::DisplayRequest display;
+  display.headless = options.headless;
+  display.start_subticks =
+      platform::subticks_at_second(options.clock_seconds.value_or(DEFAULT_CLOCK_SECONDS));
+  auto backend = platform::open_display(display, error);
+  if (!backend) {
+    std::fprintf(stderr, "algo: %s\n", error.c_str());
+    return 1;
+  }
+  if (!options.trace.empty() && !open_trace_file(options.trace)) {
+    backend->shutdown();
+    return refuse("cannot write the trace file \"" + options.trace + "\"");
+  }
+
+  platform::install_machine(std::move(backend));
+  std::optional<std::filesystem::path> shots;
+  if (!options.shots.empty()) shots = options.shots;
+  platform::machine().driver = std::make_unique<ScriptedRun>(
+      std::move(script), std::move(shots), options.linger_ticks.value_or(DEFAULT_LINGER_TICKS));
+  platform::set_heap_limit(options.heap_limit);
+  return -1;
+}
+
+}  // namespace replay

@@ -1,0 +1,151 @@
+#include "replay/trace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+
+#include "replay/trace_sink.h"
+
+namespace replay {
+namespace {
+
+// Lines gather in a buffer and go out in big writes: at every end of the run,
+// when the buffer is full, and when a signal stops the process.
+constexpr std::size_t TRACE_BUFFER_BYTES = 1 << 16;
+char trace_buffer[TRACE_BUFFER_BYTES];
+// Whole lines only: a signal never writes half of one.
+volatile std::size_t trace_buffered = 0;
+int trace_fd = -1;
+std::vector<std::string>* trace_lines = nullptr;
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void write_all(const char* bytes, std::size_t n) {
+  while (n > 0) {
+    const ssize_t written = ::write(trace_fd, bytes, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    n -= static_cast<std::size_t>(written);
+  }
+}
+
+void flush_buffer() {
+  if (trace_fd < 0 || trace_buffered == 0) return;
+  write_all(trace_buffer, trace_buffered);
+  trace_buffered = 0;
+}
+
+// Only write(2) and the signal's own default action: both are safe here.
+void flush_and_stop(int signal_number) {
+  flush_buffer();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Where a library (the window's) already handles a signal, it ends the run
+// through the process end, which flushes.
+void flush_on_stop_signals() {
+  for (int s : STOP_SIGNALS) {
+    struct sigaction now {};
+    if (sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+      std::signal(s, flush_and_stop);
+  }
+}
+
+void append_json_string(std::string& out, std::string_view s) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  out += '"';
+  for (char c : s) {
+    const auto b = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (b < 0x20) {
+      out += "\\u00";
+      out += HEX[b >> 4];
+      out += HEX[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+bool open_trace_file(const std::filesystem::path& path) {
+  close_trace();
+  trace_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (trace_fd >= 0) flush_on_stop_signals();
+  return trace_fd >= 0;
+}
+
+void trace_to_memory(std::vector<std::string>* lines) { trace_lines = lines; }
+
+void flush_trace() { flush_buffer(); }
+
+void close_trace() {
+  flush_buffer();
+  if (trace_fd >= 0) ::close(trace_fd);
+  trace_fd = -1;
+}
+
+bool tracing() { return trace_fd >= 0 || trace_lines != nullptr; }
+
+void trace_line(std::string_view json) {
+  if (trace_lines) trace_lines->emplace_back(json);
+  if (trace_fd < 0) return;
+  const std::size_t n = json.size() + 1;
+  if (trace_buffered + n > TRACE_BUFFER_BYTES) flush_buffer();
+  if (n > TRACE_BUFFER_BYTES) {
+    write_all(json.data(), json.size());
+    write_all("\n", 1);
+    return;
+  }
+  const std::size_t at = trace_buffered;
+  std::memcpy(trace_buffer + at, json.data(), json.size());
+  trace_buffer[at + json.size()] = '\n';
+  trace_buffered = at + n;
+}
+
+JsonLine::JsonLine(std::string_view event) {
+  text_ = "{\"ev\":";
+  append_json_string(text_, event);
+}
+
+void JsonLine::key(std::string_view k) {
+  text_ += ',';
+  append_json_string(text_, k);
+  text_ += ':';
+}
+
+JsonLine& JsonLine::num(std::string_view k, long long value) {
+  key(k);
+  text_ += std::to_string(value);
+  return *this;
+}
+
+JsonLine& JsonLine::str(std::string_view k, std::string_view utf8) {
+  key(k);
+  append_json_string(text_, utf8);
+  return *this;
+}
+
+JsonLine& JsonLine::pair(std::string_view k, long long a, long long b) {
+  key(k);
+  text_ += '[' + std::to_string(a) + ',' + std::to_string(b) + ']';
+  return *this;
+}
+
+void JsonLine::emit() {
+  text_ += '}';
+  if (tracing()) trace_line(text_);
+}
+
+}  // namespace replay

@@ -1,0 +1,28 @@
+// The event log of a run (--trace): one JSON object per line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace replay {
+
+bool tracing();
+void trace_line(std::string_view json);
+
+// Builds one event: JsonLine("text").num("x", 5).str("text", utf8).emit();
+class JsonLine {
+ public:
+  explicit JsonLine(std::string_view event);
+  JsonLine& num(std::string_view key, long long value);
+  JsonLine& str(std::string_view key, std::string_view utf8);
+  JsonLine& pair(std::string_view key, long long a, long long b);  // "key":[a,b]
+  void emit();
+  const std::string& text() const { return text_; }
+
+ private:
+  void key(std::string_view k);
+  std::string text_;
+};
+
+}  // namespace replay

@@ -1,0 +1,88 @@
+#include "replay/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "replay/options.h"
+
+namespace replay {
+namespace {
+
+bool parse(std::vector<std::string> args, Options& options, std::string& error) {
+  args.insert(args.begin(), "algo");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return parse_command_line(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(CommandLine, TheOptionsOfAScriptedRun) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--keys", "k.txt", "--shots=out", "--trace", "t.jsonl",
+                     "--clock", "08:30:05", "--linger", "0", "--heap-limit", "1000"},
+                    o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.keys, "k.txt");
+  EXPECT_EQ(o.shots, "out");
+  EXPECT_EQ(o.trace, "t.jsonl");
+  EXPECT_EQ(o.clock_seconds, 8u * 3600 + 30 * 60 + 5);
+  EXPECT_EQ(o.linger_ticks, 0u);
+  EXPECT_EQ(o.heap_limit, 1000u);
+  ASSERT_TRUE(parse({}, o, error));
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.heap_limit, DEFAULT_HEAP_BYTES);
+}
+
+TEST(CommandLine, BadCommandLines) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frobnicate"}, "unknown option \"--frobnicate\""},
+      {{"--headless", "--keys"}, "--keys needs a value"},
+      {{"--headless", "--clock", "25:00:00"},
+       "--clock needs a time of day as HH:MM:SS (got \"25:00:00\")"},
+      {{"--headless", "--linger", "-3"}, "--linger needs a number of ticks (got \"-3\")"},
+      {{"--heap-limit", "lots"}, "--heap-limit needs a number of bytes (got \"lots\")"},
+      {{"--clock", "10:00:00"}, "--clock and --linger work only with --headless"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--shots="}, "--shots needs a file name"},
+  };
+  for (const auto& [args, message] : cases) {
+    Options o;
+    std::string error;
+    EXPECT_FALSE(parse(args, o, error)) << args.front();
+    EXPECT_EQ(error, message);
+  }
+}
+
+int start_with(std::vector<std::string> args) {
+  args.insert(args.begin(), "algo");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  return start(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, HelpVersionAndRefusals) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(start_with({"--version"}), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Алгоритмы 1.0.0\n");
+
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(start_with({"--help"}), 0);
+  const std::string help = ::testing::internal::GetCapturedStdout();
+  for (const char* option : {"Алгоритмы", "--headless", "--keys", "--shots", "--trace", "--clock",
+                             "--linger", "--heap-limit", "--version"})
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(start_with({"--bogus"}), 64);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("unknown option \"--bogus\""),
+            std::string::npos);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(start_with({"--headless", "--keys", "no-such-script.txt"}), 64);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("no-such-script.txt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace replay

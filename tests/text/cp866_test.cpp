@@ -1,0 +1,40 @@
+#include "text/cp866.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Cp866, LiteralsAndConversionsAgree) {
+  constexpr std::string_view menu = "Алгоритмы. Часть 1"_cp866;
+  EXPECT_EQ(menu, "\x80\xAB\xA3\xAE\xE0\xA8\xE2\xAC\xEB. \x97\xA0\xE1\xE2\xEC 1");
+  EXPECT_EQ(cp866::to_utf8(menu), "Алгоритмы. Часть 1");
+  std::string out;
+  ASSERT_TRUE(cp866::from_utf8("ЁёЯя№ВЫХОД", out));
+  EXPECT_EQ(out, "\xF0\xF1\x9F\xEF\xFC\x82\x9B\x95\x8E\x84");
+  EXPECT_EQ(cp866::to_utf8(out), "ЁёЯя№ВЫХОД");
+}
+
+TEST(Cp866, EveryByteRoundTrips) {
+  for (int b = 0x20; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    std::string back;
+    ASSERT_TRUE(cp866::from_utf8(cp866::to_utf8(byte), back)) << b;
+    EXPECT_EQ(back, byte) << b;
+  }
+}
+
+TEST(Cp866, CharactersWithoutACodeAreRefused) {
+  std::string out;
+  EXPECT_FALSE(cp866::from_utf8("цена 5€", out));
+  EXPECT_FALSE(cp866::from_utf8("Ä", out));
+  EXPECT_FALSE(cp866::from_utf8("\xD0", out)) << "a cut UTF-8 sequence";
+  EXPECT_EQ(cp866::from_unicode(U'ї'), 0xF5);
+  EXPECT_EQ(cp866::from_unicode(U'€'), -1);
+}
+
+TEST(Cp866, ControlBytesShowAsTheirTextScreenSymbols) {
+  EXPECT_EQ(cp866::to_utf8("\x01\x1F"), "☺▼");
+  EXPECT_EQ(cp866::to_utf8(std::string_view("\0", 1)), std::string(1, '\0'));
+}
+
+}  // namespace
