@@ -283,6 +283,10 @@ CASE(keyed_full_span_project) {  // the same image as bytes only: no kept runs
   LOOP gfx::blit_image(0, 0, data().full_keyed, KEY);
 }
 CASE(keyed_panel_project) { LOOP gfx::blit_image(97, 55, assets::GRADE_PANEL, KEY); }
+CASE(keyed_panel_memcpy) {  // every row whole: the limit, as good as no key at all
+  const std::uint8_t* pixels = assets::GRADE_PANEL.bytes.data() + 4;
+  LOOP memcpy_rows(97, 55, 132, 72, pixels, 132);
+}
 CASE(keyed_panel_sdl) { LOOP sdl_blit(sdl().panel, 97, 55); }
 CASE(keyed_panel_sdl_rle) { LOOP sdl_blit(sdl().panel_rle, 97, 55); }
 
@@ -474,6 +478,7 @@ void register_cases() {
   add("keyed_full/SDL_RLE", keyed_full_sdl_rle);
   add("keyed_panel/project", keyed_panel_project);
   add("keyed_panel/SDL_colorkey", keyed_panel_sdl);
+  add("keyed_panel/memcpy_rows", keyed_panel_memcpy);
   add("keyed_panel/SDL_RLE", keyed_panel_sdl_rle);
   add("capture_full/project", capture_full_project);
   add("capture_full/memcpy", capture_full_memcpy);
@@ -552,6 +557,8 @@ constexpr Goal GOALS[] = {
     {"keyed blit full screen, bytes", "keyed_full/project_bytes", "keyed_full/SDL_RLE", 0},
     {"keyed blit grade panel", "keyed_panel/project", "keyed_panel/SDL_RLE", 1.0},
     {"keyed blit grade panel", "keyed_panel/project", "keyed_panel/SDL_colorkey", 0},
+    {"keyed blit grade panel", "keyed_panel/project", "keyed_panel/memcpy_rows", 0},
+    {"keyed blit grade panel", "keyed_panel/SDL_RLE", "keyed_panel/memcpy_rows", 0},
     {"blit_image_part cursor cell", "part_cell/project", "part_cell/memcpy", 0},
     {"line horizontal", "line_horizontal/project", "line_horizontal/bresenham", 1.5},
     {"line horizontal", "line_horizontal/project", "line_horizontal/memset", 2.0},

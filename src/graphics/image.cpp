@@ -83,8 +83,8 @@ void keyed_row(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, std::u
     if (src[i] != key) dst[i] = src[i];
 }
 
-// memcpy for the short runs of a keyed image, without the call: 16-byte
-// blocks, the last one overlapping the one before.
+// memcpy for the runs of a keyed image; the short ones without the call:
+// 16-byte blocks, the last one overlapping the one before.
 inline void copy_run(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) {
   const auto block = [&](std::size_t at, auto size) {
     std::uint8_t b[decltype(size)::value];
@@ -95,7 +95,9 @@ inline void copy_run(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) 
   using B8 = std::integral_constant<std::size_t, 8>;
   using B4 = std::integral_constant<std::size_t, 4>;
   using B2 = std::integral_constant<std::size_t, 2>;
-  if (n >= 16) {
+  if (n > 32) {  // the C library's wide copies win from here on
+    std::memcpy(dst, src, n);
+  } else if (n >= 16) {
     for (std::size_t i = 0; i + 16 < n; i += 16) block(i, B16{});
     block(n - 16, B16{});
   } else if (n >= 8) {
@@ -115,6 +117,7 @@ inline void copy_run(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) 
 // The runs of pixels that differ from the key, row by row: a stored image
 // never changes, so they are found on its first keyed blit and kept.
 struct Run {
+  std::uint32_t src, dst;  // offsets of the run's first pixel in the pixels and on the screen
   std::uint16_t start, length;
 };
 
@@ -122,12 +125,13 @@ struct ImageRuns {
   const std::uint8_t* data = nullptr;
   std::size_t size = 0;
   std::uint16_t key = 0;
+  int width = 0, rows = 0;
   std::vector<std::uint32_t> row_first;  // rows + 1 indexes into runs
   std::vector<Run> runs;
 };
 
-const ImageRuns& runs_of(std::span<const std::uint8_t> image, int width, int rows,
-                         std::uint16_t key) {
+// The image must have a header.
+const ImageRuns& runs_of(std::span<const std::uint8_t> image, std::uint16_t key) {
   static std::array<ImageRuns, 64> cache;
   const auto hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(image.data())) *
                     0x9E3779B97F4A7C15u;
@@ -136,6 +140,9 @@ const ImageRuns& runs_of(std::span<const std::uint8_t> image, int width, int row
   e.data = image.data();
   e.size = image.size();
   e.key = key;
+  const Header h = read_header(image);
+  const int width = e.width = h.width;
+  const int rows = e.rows = rows_present(h, image.size());
   e.row_first.clear();
   e.runs.clear();
   // Columns beyond the row buffer never reach the screen.
@@ -148,34 +155,35 @@ const ImageRuns& runs_of(std::span<const std::uint8_t> image, int width, int row
       const int start = c;
       while (c < scanned && src[c] != key) ++c;
       if (c > start)
-        e.runs.push_back(
-            {static_cast<std::uint16_t>(start), static_cast<std::uint16_t>(c - start)});
+        e.runs.push_back({static_cast<std::uint32_t>(r * width + start),
+                          static_cast<std::uint32_t>(r * SCREEN_WIDTH + start),
+                          static_cast<std::uint16_t>(start),
+                          static_cast<std::uint16_t>(c - start)});
     }
   }
   e.row_first.push_back(static_cast<std::uint32_t>(e.runs.size()));
   return e;
 }
 
-void blit_runs(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> image, const Header& h,
-               int rows, std::uint16_t key) {
-  const Visible v = visible(x, y, h.width, rows);
+void blit_runs(std::int32_t x, std::int32_t y, std::span<const std::uint8_t> image,
+               std::uint16_t key) {
+  const ImageRuns& e = runs_of(image, key);
+  const Visible v = visible(x, y, e.width, e.rows);
   if (v.empty()) return;
-  const ImageRuns& e = runs_of(image, h.width, rows, key);
-  const bool whole_rows = v.all_columns(h.width);
-  std::uint8_t* dst = screen_base() + (y + v.row0) * SCREEN_WIDTH + x;
-  const std::uint8_t* src = image.data() + 4 + static_cast<std::size_t>(v.row0) * h.width;
-  for (std::int32_t r = v.row0; r <= v.row1; ++r, dst += SCREEN_WIDTH, src += h.width) {
-    const Run* run = e.runs.data() + e.row_first[r];
-    const Run* const end = e.runs.data() + e.row_first[r + 1];
-    if (whole_rows) {
-      for (; run != end; ++run) copy_run(dst + run->start, src + run->start, run->length);
-      continue;
-    }
-    for (; run != end; ++run) {
-      const std::int32_t c0 = std::max<std::int32_t>(run->start, v.col0);
-      const std::int32_t c1 = std::min<std::int32_t>(run->start + run->length - 1, v.col1);
-      if (c0 <= c1) copy_run(dst + c0, src + c0, static_cast<std::size_t>(c1 - c0 + 1));
-    }
+  const Run* run = e.runs.data() + e.row_first[v.row0];
+  const Run* const end = e.runs.data() + e.row_first[v.row1 + 1];
+  std::uint8_t* const dst = screen_base() + y * SCREEN_WIDTH + x;
+  const std::uint8_t* const src = image.data() + 4;
+  if (v.all_columns(e.width)) {  // one loop over the runs, nothing to cut
+    for (; run != end; ++run) copy_run(dst + run->dst, src + run->src, run->length);
+    return;
+  }
+  for (; run != end; ++run) {
+    const std::int32_t c0 = std::max<std::int32_t>(run->start, v.col0);
+    const std::int32_t c1 = std::min<std::int32_t>(run->start + run->length - 1, v.col1);
+    if (c0 <= c1)
+      copy_run(dst + run->dst + (c0 - run->start), src + run->src + (c0 - run->start),
+               static_cast<std::size_t>(c1 - c0 + 1));
   }
 }
 
@@ -217,10 +225,8 @@ void blit_image(std::uint16_t x, std::uint16_t y, const StoredImage& image,
         .num("y", y)
         .num("key", color_key)
         .emit();
-  const Header h = read_header(image.bytes);
-  if (!h.valid) return;
   if (color_key >= 256) return blit_image(x, y, image.bytes, color_key);
-  blit_runs(x, y, image.bytes, h, rows_present(h, image.bytes.size()), color_key);
+  if (image.bytes.size() >= 4) blit_runs(x, y, image.bytes, color_key);
 }
 
 void blit_image_part(std::uint16_t x, std::uint16_t y, std::uint16_t x1, std::uint16_t y1,
