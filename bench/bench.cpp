@@ -558,7 +558,7 @@ constexpr Goal GOALS[] = {
     {"keyed blit grade panel", "keyed_panel/project", "keyed_panel/SDL_RLE", 1.0},
     {"keyed blit grade panel", "keyed_panel/project", "keyed_panel/SDL_colorkey", 0},
     {"keyed blit grade panel", "keyed_panel/project", "keyed_panel/memcpy_rows", 0},
-    {"keyed blit grade panel", "keyed_panel/SDL_RLE", "keyed_panel/memcpy_rows", 0},
+    {"(SDL RLE on the grade panel)", "keyed_panel/SDL_RLE", "keyed_panel/memcpy_rows", 0},
     {"blit_image_part cursor cell", "part_cell/project", "part_cell/memcpy", 0},
     {"line horizontal", "line_horizontal/project", "line_horizontal/bresenham", 1.5},
     {"line horizontal", "line_horizontal/project", "line_horizontal/memset", 2.0},
