@@ -14,14 +14,15 @@ namespace replay {
 namespace {
 
 // Lines gather in a buffer and go out in big writes: at every end of the run,
-// when the buffer is full, and when a signal stops the process.
+// when the buffer is full, and when a signal stops the process or it crashes.
 constexpr std::size_t TRACE_BUFFER_BYTES = 1 << 16;
 char trace_buffer[TRACE_BUFFER_BYTES];
 // Whole lines only: a signal never writes half of one.
 volatile std::size_t trace_buffered = 0;
 int trace_fd = -1;
 std::vector<std::string>* trace_lines = nullptr;
-constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int FLUSH_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 
 void write_all(const char* bytes, std::size_t n) {
   while (n > 0) {
@@ -46,10 +47,10 @@ void flush_and_stop(int signal_number) {
   std::raise(signal_number);
 }
 
-// Where a library (the window's) already handles a signal, it ends the run
-// through the process end, which flushes.
-void flush_on_stop_signals() {
-  for (int s : STOP_SIGNALS) {
+// Where a library (the window's, a sanitizer) already handles a signal, it
+// is left to it: the window ends the run through the process end, which flushes.
+void flush_on_signals() {
+  for (int s : FLUSH_SIGNALS) {
     struct sigaction now {};
     if (sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
       std::signal(s, flush_and_stop);
@@ -82,7 +83,7 @@ void append_json_string(std::string& out, std::string_view s) {
 bool open_trace_file(const std::filesystem::path& path) {
   close_trace();
   trace_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (trace_fd >= 0) flush_on_stop_signals();
+  if (trace_fd >= 0) flush_on_signals();
   return trace_fd >= 0;
 }
 
