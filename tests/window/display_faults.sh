@@ -84,6 +84,17 @@ for how in windowkill windowclose; do
   stop_xvfb
 done
 
+# An ordinary end tears the window down without a word (the handlers above
+# must not take the window's own destruction for a fault).
+if start_xvfb; then
+  printf 'wait 5 Esc\n' >esc.keys
+  start_algo --keys esc.keys || fail "Esc: no window"
+  expect_end "Esc in the menu" 0 ""
+  stop_xvfb
+else
+  fail "Xvfb did not start"
+fi
+
 # SIGTERM ends a waiting run at once, in the menu and in an answer field.
 for keys in "" "Down Enter"; do
   start_xvfb || { fail "Xvfb did not start"; continue; }
