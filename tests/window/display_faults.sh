@@ -87,7 +87,7 @@ done
 # An ordinary end tears the window down without a word (the handlers above
 # must not take the window's own destruction for a fault).
 if start_xvfb; then
-  printf 'wait 18 Esc\n' >esc.keys
+  printf 'wait 9 Esc\n' >esc.keys
   start_algo --keys esc.keys || fail "Esc: no window"
   expect_end "Esc in the menu" 0 ""
   stop_xvfb
