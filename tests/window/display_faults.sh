@@ -122,33 +122,35 @@ rc=$?
 
 # Fullscreen and back without a window manager: the picture fills the
 # screen, then the window again exactly as before.
+size_of() { xdotool getwindowgeometry --shell "$1" | awk -F= '/WIDTH/ {w = $2} /HEIGHT/ {h = $2} END {print w "x" h}'; }
+# wait_size SIZE: until the window has that size (3 s at most), then a moment to be drawn.
+wait_size() {
+  for _ in $(seq 60); do
+    [ "$(size_of "$WINDOW")" = "$1" ] && break
+    sleep 0.05
+  done
+  sleep 0.3
+}
 if start_xvfb 1280x1024x24; then
   start_algo || fail "fullscreen: no window"
   sleep 0.5
-  read -r width height < <(xdotool getwindowgeometry --shell "$WINDOW" |
-    awk -F= '/WIDTH/ {w = $2} /HEIGHT/ {h = $2} END {print w, h}')
+  windowed=$(size_of "$WINDOW")
   import -window root before.png
   xdotool windowfocus --sync "$WINDOW" key F11
-  sleep 0.5
+  wait_size 1280x1024
   import -window root full.png
-  read -r full_width _ < <(xdotool getwindowgeometry --shell "$WINDOW" |
-    awk -F= '/WIDTH/ {w = $2} /HEIGHT/ {h = $2} END {print w, h}')
-  [ "$full_width" = 1280 ] || fail "fullscreen: the window is $full_width wide, not 1280"
+  [ "$(size_of "$WINDOW")" = 1280x1024 ] || fail "fullscreen: the window is $(size_of "$WINDOW")"
   xdotool key F11
-  sleep 0.5
+  wait_size "$windowed"
   import -window root after.png
-  read -r after_width after_height < <(xdotool getwindowgeometry --shell "$WINDOW" |
-    awk -F= '/WIDTH/ {w = $2} /HEIGHT/ {h = $2} END {print w, h}')
-  [ "$after_width x $after_height" = "$width x $height" ] ||
-    fail "fullscreen: back to ${after_width}x$after_height, not ${width}x$height"
+  [ "$(size_of "$WINDOW")" = "$windowed" ] ||
+    fail "fullscreen: back to $(size_of "$WINDOW"), not $windowed"
   differ=$(compare -metric AE before.png after.png null: 2>&1)
   [ "$differ" = 0 ] || fail "fullscreen: $differ pixels differ from before after leaving it"
-  # Drawn at the screen's size: the middle of the screen is the picture, not the desktop.
-  centre=$(convert full.png -crop 1x1+640+512 -format '%[hex:p{0,0}]' info:)
+  # Drawn at the screen's size: the picture reaches where the desktop was.
   desktop=$(convert before.png -crop 1x1+5+5 -format '%[hex:p{0,0}]' info:)
-  corner=$(convert full.png -crop 1x1+200+400 -format '%[hex:p{0,0}]' info:)
-  [ "$corner" != "$desktop" ] || fail "fullscreen: the picture does not reach x 200"
-  [ -n "$centre" ] || fail "fullscreen: no shot"
+  left=$(convert full.png -crop 1x1+100+512 -format '%[hex:p{0,0}]' info:)
+  [ "$left" != "$desktop" ] || fail "fullscreen: the picture does not fill the screen"
   kill "$ALGO_PID"
   wait "$ALGO_PID" 2>/dev/null
   stop_xvfb
