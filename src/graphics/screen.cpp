@@ -40,6 +40,10 @@ void flush_keyboard() { platform::flush_keys(); }
 
 std::uint32_t read_ticks() { return platform::read_ticks(); }
 
+void expect_quiet_timer_waits(std::uint32_t waits, std::uint16_t n) {
+  platform::expect_quiet_ticks(waits * timer_wait_ticks(n));
+}
+
 void wait_timer(std::uint16_t n) {
   const std::uint32_t start = read_ticks();
   for (;;) {

@@ -57,5 +57,10 @@ constexpr std::int32_t min_long(std::int32_t a, std::int32_t b) { return a <= b 
 std::uint32_t read_ticks();
 // Waits until the tick count has moved by at least n / 100 ticks.
 void wait_timer(std::uint16_t n);
+// The changes of the tick count that wait_timer(n) waits for.
+constexpr std::uint32_t timer_wait_ticks(std::uint16_t n) { return (n + 99u) / 100u; }
+// Tells the platform that the next `waits` timer waits of n, with key polls
+// between them, are all the program does until they are over or a key comes.
+void expect_quiet_timer_waits(std::uint32_t waits, std::uint16_t n);
 
 }  // namespace gfx

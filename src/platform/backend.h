@@ -41,6 +41,9 @@ class Backend {
   virtual void idle(const Wakeup& next) = 0;
   // One reading of the tick count, letting time pass as a poll does.
   virtual std::uint32_t read_ticks(const Wakeup& next) = 0;
+  // The program's hint that its next `ticks` tick waits are quiet (see
+  // platform.h); a backend that runs on its own clock has no use for it.
+  virtual void expect_quiet_ticks(std::uint32_t /*ticks*/) {}
   virtual void screen_mode_changed() {}
   virtual void text_line(const std::string& /*utf8*/) {}
   virtual void shutdown() {}

@@ -25,6 +25,15 @@ constexpr std::uint32_t ticks_at_microseconds(std::uint64_t us_since_midnight) {
   return t >= TICKS_PER_DAY ? TICKS_PER_DAY - 1 : static_cast<std::uint32_t>(t);
 }
 
+// The first microsecond at which the tick count reads tick, counted from a
+// midnight: counts from TICKS_PER_DAY on lie in the days after it (the last
+// tick of a day lasts until midnight).
+constexpr std::uint64_t microseconds_at_tick(std::uint64_t tick) {
+  const std::uint64_t in_day = tick % TICKS_PER_DAY;
+  return tick / TICKS_PER_DAY * MICROSECONDS_PER_DAY +
+         (in_day * TIMER_DIVISOR * 1'000'000 + TIMER_HZ - 1) / TIMER_HZ;
+}
+
 constexpr TimeOfDay time_of_day_at_microseconds(std::uint64_t us) {
   us %= MICROSECONDS_PER_DAY;
   const auto hundredths = us / 10'000;
@@ -52,6 +61,9 @@ constexpr std::uint64_t subticks_at_second(std::uint32_t seconds_since_midnight)
 
 static_assert(ticks_at_microseconds(MICROSECONDS_PER_DAY - 1) == TICKS_PER_DAY - 1);
 static_assert(ticks_at_microseconds(1'000'000) == 18);
+static_assert(ticks_at_microseconds(microseconds_at_tick(1000)) == 1000);
+static_assert(ticks_at_microseconds(microseconds_at_tick(1000) - 1) == 999);
+static_assert(microseconds_at_tick(TICKS_PER_DAY) == MICROSECONDS_PER_DAY);
 static_assert(ticks_of_subticks(SUBTICKS_PER_DAY) == 0);
 static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).hour == 12);
 static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).minute == 0);

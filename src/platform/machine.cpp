@@ -150,6 +150,11 @@ std::uint32_t read_ticks() {
   return ticks;
 }
 
+void expect_quiet_ticks(std::uint32_t ticks) {
+  Machine& m = machine();
+  if (m.backend) m.backend->expect_quiet_ticks(ticks);
+}
+
 TimeOfDay time_of_day() {
   Machine& m = machine();
   m.wait.polls_without_clock = 0;

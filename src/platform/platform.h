@@ -53,6 +53,11 @@ void flush_keys();        // discards every waiting keystroke, never waits
 // --- time ----------------------------------------------------------------------
 // The tick count since midnight (0 .. TICKS_PER_DAY - 1). A poll, like the keys.
 std::uint32_t read_ticks();
+// A hint, neither a wait nor a change to any clock: for the next `ticks`
+// changes of the tick count that it waits for, the program only polls the
+// keys and waits on the timer, and draws nothing. A window may then sleep
+// through them and hand them over afterwards, each in its order.
+void expect_quiet_ticks(std::uint32_t ticks);
 struct TimeOfDay {
   int hour, minute, second, hundredths;
 };

@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/quiet_ticks.h"
 #include "platform/window_keys.h"
 #include "platform/window_x11.h"
 
@@ -138,7 +139,7 @@ class WindowBackend;
 WindowBackend* open_backend = nullptr;  // for the X server's error handlers
 [[noreturn]] void display_lost();
 
-class WindowBackend final : public Backend {
+class WindowBackend final : public Backend, private QuietTicks::Clock {
  public:
   ~WindowBackend() override {
     shutdown();
@@ -147,8 +148,11 @@ class WindowBackend final : public Backend {
 
   bool open(std::string& error);
 
-  std::uint64_t script_clock() override { return subticks_of_ms(SDL_GetTicks64()); }
+  std::uint64_t script_clock() override {
+    return quiet_.script_clock(subticks_of_ms(SDL_GetTicks64()));
+  }
   TimeOfDay time_of_day() override {
+    quiet_.leave();
     return time_of_day_at_microseconds(local_microseconds_since_midnight());
   }
 
@@ -167,18 +171,23 @@ class WindowBackend final : public Backend {
   // Sleeps until a key, an event from outside or the first moment of next;
   // a poll between two looks at the clock only takes the events in.
   void idle(const Wakeup& next) override {
+    quiet_.poll(next, machine());
+    if (machine().keys.waiting()) return;  // a held key has come in
     if (next.key_only || next.tick_change_from)
       sleep(next, true);
     else
       pump();
   }
 
-  std::uint32_t read_ticks(const Wakeup& next) override {
-    if (next.tick_change_from && !next.key_only) sleep(next, false);
-    return ticks_now();
-  }
+  // Sleeps through a quiet stretch, or until the count changes (see QuietTicks).
+  std::uint32_t read_ticks(const Wakeup& next) override { return quiet_.read(next, machine()); }
 
-  void screen_mode_changed() override { force_present_ = true; }
+  void expect_quiet_ticks(std::uint32_t ticks) override { quiet_.expect(ticks, machine()); }
+
+  void screen_mode_changed() override {
+    force_present_ = true;
+    quiet_.leave();
+  }
 
   void text_line(const std::string& utf8) override {
     if (!isatty(STDOUT_FILENO)) message_ += utf8 + "\n";
@@ -195,17 +204,38 @@ class WindowBackend final : public Backend {
   static std::uint32_t ticks_now() {
     return ticks_at_microseconds(local_microseconds_since_midnight());
   }
+  // SDL milliseconds until the tick count reaches tick (counted from the
+  // midnight before), at least 1.
+  static Uint64 ms_until_tick(std::uint64_t tick);
   // SDL milliseconds until the tick count leaves tick: at most one tick, so
   // that a clock set back does not stall the wait.
   static Uint64 ms_until_tick_leaves(std::uint32_t tick);
 
+  // QuietTicks::Clock
+  std::uint32_t real_ticks() override { return ticks_now(); }
+  void sleep_quietly(std::uint32_t from, std::uint32_t ticks, const Wakeup& next) override;
+  void sleep_until_change(const Wakeup& next) override { sleep(next, false); }
+
+  // Hands a key from the keyboard on.
+  void deliver(Keystroke k) {
+    ++key_arrivals_;
+    quiet_.key(k, machine().keys);
+  }
+
   void handle(const SDL_Event& e);
   // Handles the events already fetched from the system.
   void take_events();
-  // Waits in the event wait for the first moment of next (and the screen's
-  // next look, when one is due), handling the events that come meanwhile;
-  // returns early once a key has arrived when keys_end_it.
-  void sleep(const Wakeup& next, bool keys_end_it);
+  // The end of a quiet sleep: the count moved ticks times from from, or
+  // latest_ms on SDL's clock, whichever comes first.
+  struct QuietEnd {
+    std::uint32_t from, ticks;
+    Uint64 latest_ms;
+  };
+  // Waits in the event wait for the first moment of next (or the end of a
+  // quiet sleep, and the screen's next look when one is due), handling the
+  // events that come meanwhile; returns early once a key has arrived when
+  // keys_end_it.
+  void sleep(const Wakeup& next, bool keys_end_it, const QuietEnd* quiet = nullptr);
   // Shows the screen if it has changed; false when the change has to wait
   // for the next frame.
   bool show_changes();
@@ -235,6 +265,9 @@ class WindowBackend final : public Backend {
 
   Uint64 next_pump_ms_ = 0;
   std::string message_;
+
+  QuietTicks quiet_{*this};
+  unsigned key_arrivals_ = 0;
 };
 
 void display_lost() {
@@ -317,7 +350,6 @@ void WindowBackend::shutdown() {
 }
 
 void WindowBackend::handle(const SDL_Event& e) {
-  Machine& m = machine();
   switch (e.type) {
     case SDL_QUIT:
       end_process(0);
@@ -326,14 +358,14 @@ void WindowBackend::handle(const SDL_Event& e) {
       if (action.kind == KeyAction::Kind::TOGGLE_FULLSCREEN) {
         if (!e.key.repeat) toggle_fullscreen();
       } else if (action.kind == KeyAction::Kind::KEY) {
-        m.keys.push(action.key);  // a full buffer drops the key, as the BIOS did
+        deliver(action.key);
       }
       break;
     }
     case SDL_TEXTINPUT:
       // Text typed with Alt held belongs to the Alt combination.
       if (SDL_GetModState() & KMOD_ALT) break;
-      for (std::uint8_t b : typed_bytes(e.text.text)) m.keys.push(Keystroke::byte(b));
+      for (std::uint8_t b : typed_bytes(e.text.text)) deliver(Keystroke::byte(b));
       break;
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -360,19 +392,24 @@ void WindowBackend::take_events() {
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
 }
 
-Uint64 WindowBackend::ms_until_tick_leaves(std::uint32_t tick) {
+Uint64 WindowBackend::ms_until_tick(std::uint64_t tick) {
   const std::uint64_t us = local_microseconds_since_midnight();
-  // The last tick of the day lasts until midnight.
-  const std::uint64_t next_us =
-      tick + 1 >= TICKS_PER_DAY
-          ? MICROSECONDS_PER_DAY
-          : (std::uint64_t{tick} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
-  const Uint64 ms = next_us > us ? (next_us - us + 999) / 1000 : 1;
-  return std::clamp<Uint64>(ms, 1, 1000 * TIMER_DIVISOR / TIMER_HZ + 1);
+  const std::uint64_t at = microseconds_at_tick(tick);
+  return at > us ? (at - us + 999) / 1000 : 1;
 }
 
-void WindowBackend::sleep(const Wakeup& next, bool keys_end_it) {
-  const std::size_t keys_before = machine().keys.size();
+Uint64 WindowBackend::ms_until_tick_leaves(std::uint32_t tick) {
+  return std::min<Uint64>(ms_until_tick(std::uint64_t{tick} + 1),
+                          1000 * TIMER_DIVISOR / TIMER_HZ + 1);
+}
+
+void WindowBackend::sleep_quietly(std::uint32_t from, std::uint32_t ticks, const Wakeup& next) {
+  const QuietEnd end{from, ticks, SDL_GetTicks64() + ms_of_subticks(ticks * SUBTICKS_PER_TICK) + 1};
+  sleep(next, true, &end);
+}
+
+void WindowBackend::sleep(const Wakeup& next, bool keys_end_it, const QuietEnd* quiet) {
+  const unsigned keys_before = key_arrivals_;
   // The program cannot draw while it waits here, so the screen is shown
   // once, unless the window asks to be drawn again.
   bool shown = false;
@@ -380,8 +417,16 @@ void WindowBackend::sleep(const Wakeup& next, bool keys_end_it) {
     if (!shown || force_present_) shown = show_changes();
     const Uint64 now = SDL_GetTicks64();
     std::optional<Uint64> until;
-    if (next.due) until = ms_of_subticks(*next.due);
-    if (next.tick_change_from && !next.key_only) {
+    // While the key script's clock stands, its next step waits for the tick
+    // change after a quiet sleep, which ends this wait anyway.
+    if (next.due && (quiet || !quiet_.script_clock_stands())) until = ms_of_subticks(*next.due);
+    if (quiet) {
+      if (ticks_between(quiet->from, ticks_now()) >= quiet->ticks || now >= quiet->latest_ms)
+        return;
+      const Uint64 end = std::min(quiet->latest_ms,
+                                  now + ms_until_tick(std::uint64_t{quiet->from} + quiet->ticks));
+      until = until ? std::min(*until, end) : end;
+    } else if (next.tick_change_from && !next.key_only) {
       if (ticks_now() != *next.tick_change_from) return;
       const Uint64 change = now + ms_until_tick_leaves(*next.tick_change_from);
       until = until ? std::min(*until, change) : change;
@@ -405,7 +450,7 @@ void WindowBackend::sleep(const Wakeup& next, bool keys_end_it) {
     next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;  // the wait has just fetched them
     if (got) handle(e);
     take_events();
-    if (keys_end_it && (machine().keys.size() != keys_before || machine().keys.full())) return;
+    if (keys_end_it && key_arrivals_ != keys_before) return;
   }
 }
 

@@ -79,8 +79,11 @@ void show_grade(std::int16_t error_count) {
 }
 
 void verdict_pause() {
-  for (int i = 0; i < 101; ++i)
-    if (!gfx::key_waiting()) gfx::wait_timer(10);
+  constexpr int WAITS = 101;
+  constexpr std::uint16_t WAIT = 10;
+  gfx::expect_quiet_timer_waits(WAITS, WAIT);
+  for (int i = 0; i < WAITS; ++i)
+    if (!gfx::key_waiting()) gfx::wait_timer(WAIT);
 }
 
 }  // namespace services

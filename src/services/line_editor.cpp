@@ -167,6 +167,7 @@ struct Field {
 
   // Lets a phase of the blink run out unless a key arrives.
   static void blink_phase() {
+    gfx::expect_quiet_timer_waits(BLINK_POLLS, BLINK_WAIT);
     for (int i = 0; i < BLINK_POLLS; ++i)
       if (!gfx::key_waiting()) gfx::wait_timer(BLINK_WAIT);
   }
