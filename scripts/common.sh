@@ -26,3 +26,9 @@ build_tree() {
   cmake -S "$ALGO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir"
 }
+
+# Emscripten's own JavaScript tools need Debian's node modules (acorn), which
+# a node from elsewhere does not look for by itself.
+use_debian_node_modules() {
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+}

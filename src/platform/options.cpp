@@ -2,26 +2,31 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/command_line.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/trace_sink.h"
+#if defined(__EMSCRIPTEN__)
+#include "platform/browser.h"
+#elif ALGO_WINDOW
 #include "platform/window.h"
+#endif
 
 namespace platform {
 namespace {
 
 bool read_text_file(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+  // stdio rather than iostreams, which would double the size of the page's program.
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 int refuse(const std::string& message) {
@@ -58,7 +63,13 @@ int start(int argc, char** argv) {
     backend = std::make_unique<HeadlessBackend>(
         subticks_at_second(options.clock_seconds.value_or(DEFAULT_CLOCK_SECONDS)));
   } else {
+#if defined(__EMSCRIPTEN__)
+    backend = open_page(options.clock_seconds);
+#elif ALGO_WINDOW
     backend = open_window(error);
+#else
+    error = "this build has no window; run \"algo --headless\"";
+#endif
     if (!backend) {
       std::fprintf(stderr, "algo: %s\n", error.c_str());
       return 1;
