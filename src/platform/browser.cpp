@@ -20,7 +20,8 @@ EM_JS(double, page_local_ms_since_midnight, (), {
 });
 // Resolves after ms milliseconds, or at once when a key arrives.
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
-EM_JS(void, page_draw, (const std::uint8_t* rgba), { Module.page.draw(rgba); });
+EM_JS(void, page_draw, (const std::uint8_t* rgba),
+      { Module.page.draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4)); });
 EM_JS(void, page_text_line, (const char* utf8), { Module.page.textLine(UTF8ToString(utf8)); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
 // The program cannot end a page's process: once ended it waits here for good.

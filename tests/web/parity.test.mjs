@@ -4,14 +4,13 @@
 // native build's.
 // Environment: ALGO_NATIVE_BUILD and ALGO_WEB_BUILD (default build/ and build-web/).
 import assert from 'node:assert/strict';
-import {spawnSync} from 'node:child_process';
-import {mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
-import {tmpdir} from 'node:os';
+import {readFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {CLOCK, PLAYS, scriptOf} from './plays.mjs';
+import {runNative as runIn} from './native.mjs';
 import {loadWasmProgram, runWasm} from './wasm_run.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -19,21 +18,7 @@ const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
 const webBuild = process.env.ALGO_WEB_BUILD || join(root, 'build-web');
 const program = loadWasmProgram(webBuild);
 const res = readFileSync(join(nativeBuild, 'algo.res'));
-
-function runNative(args, files) {
-  const dir = mkdtempSync(join(tmpdir(), 'algo-native-'));
-  try {
-    for (const [name, data] of Object.entries(files)) writeFileSync(join(dir, name), data);
-    const r = spawnSync(join(nativeBuild, 'algo'), args, {cwd: dir, timeout: 60000});
-    const out = {code: r.status, stdout: r.stdout.toString(), files: {}};
-    const shots = join(dir, 'out', 'shots');
-    out.files['out/trace.jsonl'] = readFileSync(join(dir, 'out', 'trace.jsonl'));
-    for (const name of readdirSync(shots)) out.files['out/shots/' + name] = readFileSync(join(shots, name));
-    return out;
-  } finally {
-    rmSync(dir, {recursive: true, force: true});
-  }
-}
+const runNative = (args, files) => runIn(nativeBuild, args, files);
 
 const ARGS = ['--headless', '--keys', 'play.keys', '--trace', 'out/trace.jsonl', '--shots',
               'out/shots', '--clock', CLOCK, '--linger', '100'];
