@@ -178,7 +178,7 @@
   startOverlay.addEventListener('click', () => canvas.focus());
   for (const [target, name] of [[canvas, 'focus'], [canvas, 'blur'], [window, 'focus'],
                                 [window, 'blur']])
-    target.addEventListener(name, () => setTimeout(updateStartOverlay));
+    target.addEventListener(name, () => queueMicrotask(updateStartOverlay));
   document.getElementById('restart').addEventListener('click', () => {
     run();
     canvas.focus();

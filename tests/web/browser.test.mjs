@@ -127,3 +127,96 @@ for (const p of PLAYS) {
     await page.close();
   });
 }
+
+test('the focus overlay, the key pad and the browser keys the page keeps to itself', async () => {
+  const part3 = nativeShots(PLAYS.find(p => p.name === 'part3'));
+  const {page, cdp, errors} = await openPage(`${site}?clock=${CLOCK}`);
+  await until(page, drawn, null, 'the first picture');
+  assert.ok(await page.isHidden('#start'), 'no overlay while the canvas has the focus');
+  await page.focus('#fullscreen');
+  await until(page, () => !document.getElementById('start').hidden, null, 'the overlay');
+  await page.click('#start');
+  assert.ok(await page.isHidden('#start'));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+
+  // The browser's own actions stay away from the program's keys.
+  await page.evaluate(() => {
+    window.kept = [];
+    window.addEventListener('keydown', e => window.kept.push([e.code, e.defaultPrevented]));
+  });
+  for (const token of ['F1', 'Backspace', 'Down', 'Up', 'Alt+F', 'Tab', '"5"'])
+    await press(cdp, token);
+  const kept = await page.evaluate(() => window.kept);
+  assert.deepEqual(kept.map(([, prevented]) => prevented), kept.map(() => true), JSON.stringify(kept));
+
+  // The pad sits beside or below the picture and answers like the keyboard.
+  await page.click('#pad-toggle');
+  assert.ok(await page.isVisible('#pad'));
+  const box = await page.locator('#frame').boundingBox();
+  const padBox = await page.locator('#pad').boundingBox();
+  const apart = padBox.x >= box.x + box.width || padBox.y >= box.y + box.height;
+  assert.ok(apart, `pad ${JSON.stringify(padBox)} over the picture ${JSON.stringify(box)}`);
+  assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01);
+  for (const code of ['ArrowDown', 'ArrowDown', 'Enter'])
+    await page.dispatchEvent(`#pad button[data-code="${code}"]`, 'pointerdown');
+  await page.clock.runFor(Math.ceil(10 * MS_PER_TICK));
+  // F1 Backspace Down Up typed nothing the menu shows; "5" and Tab neither.
+  await expectShot(page, part3, 'open');
+  // F10 ends the program; once ended the keys are the browser's again.
+  await press(cdp, 'F10');
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  await page.focus('#screen');
+  await press(cdp, 'F1');
+  assert.deepEqual((await page.evaluate(() => window.kept)).slice(-2).map(([, p]) => p), [true, false]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('fullscreen from the button and back with F11', async () => {
+  const {page, cdp, errors} = await openPage(site);
+  await until(page, drawn, null, 'the first picture');
+  await page.click('#fullscreen');
+  await until(page, () => document.fullscreenElement?.id === 'stage', null, 'fullscreen');
+  await press(cdp, 'F11');
+  await until(page, () => !document.fullscreenElement, null, 'leaving fullscreen');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a missing algo.res: the message on the page and its exit code', async () => {
+  const page = await browser.context.newPage();
+  await page.route('**/algo.res', route => route.fulfill({status: 404}));
+  await page.goto(site);
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  assert.equal(await page.getAttribute('body', 'data-exit-code'), '2');
+  assert.ok(await page.isVisible('#messages'));
+  assert.match(await page.textContent('#messages'), /algo\.res/);
+  await page.close();
+});
+
+test('?keys= plays a key script from the page folder in real time', async () => {
+  const menu = nativeShots(PLAYS.find(p => p.name === 'menu'));
+  const {page, errors} = await (async () => {
+    const opened = await openPage('about:blank');
+    await opened.page.route('**/demo.keys', r => r.fulfill({body: 'wait 5 Down wait 5 Esc\n'}));
+    await opened.page.goto(`${site}?keys=demo.keys`);
+    return opened;
+  })();
+  await until(page, drawn, null, 'the first picture');
+  await expectShot(page, menu, 'menu');
+  await page.clock.runFor(Math.ceil(7 * MS_PER_TICK));
+  await expectShot(page, menu, 'down');
+  await page.clock.runFor(Math.ceil(7 * MS_PER_TICK));
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('algo.html opened from disk draws the menu', async () => {
+  const menu = nativeShots(PLAYS.find(p => p.name === 'menu'));
+  const {page, errors} = await openPage(pathToFileURL(join(webBuild, 'algo.html')).href);
+  await until(page, drawn, null, 'the first picture');
+  await expectShot(page, menu, 'menu');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
