@@ -5,9 +5,9 @@
 
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "platform/cp866.h"
 #include "platform/heap.h"
-#include "platform/trace.h"
+#include "replay/trace.h"
+#include "text/cp866.h"
 
 namespace gfx {
 
@@ -161,8 +161,8 @@ std::uint16_t text_height(std::string_view s) {
 void draw_text_at(std::int16_t x, std::int16_t y, std::string_view s) {
   if (text.current_font == 0) return;
   const std::uint16_t width = text_width(s);
-  if (platform::tracing() && selected_font() != nullptr && !s.empty())
-    platform::JsonLine("text")
+  if (replay::tracing() && selected_font() != nullptr && !s.empty())
+    replay::JsonLine("text")
         .num("x", x)
         .num("y", y)
         .num("color", get_color())

@@ -6,7 +6,7 @@
 
 #include "graphics/screen.h"
 #include "platform/heap.h"
-#include "platform/trace.h"
+#include "replay/trace.h"
 
 namespace gfx {
 
@@ -110,8 +110,8 @@ void blit_image(std::uint16_t x, std::uint16_t y, std::span<const std::uint8_t> 
 
 void blit_image(std::uint16_t x, std::uint16_t y, const StoredImage& image,
                 std::uint16_t color_key) {
-  if (platform::tracing())
-    platform::JsonLine("image")
+  if (replay::tracing())
+    replay::JsonLine("image")
         .str("name", image.name)
         .num("x", x)
         .num("y", y)

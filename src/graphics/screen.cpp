@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/trace.h"
+#include "replay/trace.h"
 
 namespace gfx {
 
@@ -42,7 +42,7 @@ bool key_waiting() { return platform::key_waiting(); }
 
 std::uint8_t read_key() {
   const std::uint8_t key = platform::read_key();
-  if (platform::tracing()) platform::JsonLine("key").num("code", key).emit();
+  if (replay::tracing()) replay::JsonLine("key").num("code", key).emit();
   return key;
 }
 

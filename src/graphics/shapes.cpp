@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "graphics/screen.h"
-#include "platform/trace.h"
+#include "replay/trace.h"
 
 namespace gfx {
 
@@ -17,8 +17,8 @@ void put_pixel(std::int32_t x, std::int32_t y, std::uint8_t color) {
 }
 
 void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  if (platform::tracing())
-    platform::JsonLine("fill")
+  if (replay::tracing())
+    replay::JsonLine("fill")
         .num("x1", x1)
         .num("y1", y1)
         .num("x2", x2)

@@ -9,7 +9,6 @@
 #include "platform/browser_keys.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "platform/png.h"
 
 // The page's side (web/page.js) is Module.page.
 // clang-format off

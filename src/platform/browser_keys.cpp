@@ -1,6 +1,6 @@
 #include "platform/browser_keys.h"
 
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace platform {
 

@@ -6,10 +6,7 @@
 #include <cstring>
 
 #include "platform/clock.h"
-#include "platform/cp866.h"
-#include "platform/png.h"
-#include "platform/trace.h"
-#include "platform/trace_sink.h"
+#include "text/cp866.h"
 
 namespace platform {
 namespace {
@@ -19,23 +16,27 @@ void service(bool key_poll) {
   Machine& m = machine();
   if (!m.backend) return;
   m.backend->pump();
-  m.script.run(m.backend->script_clock(), m.keys, key_poll,
-               [&m](const std::string& name) { save_shot(name, m.screen); });
+  if (m.driver) m.driver->run(m.backend->script_clock(), m.keys, key_poll);
 }
 
 // A run with a script ends by itself once the script has run out and the
 // linger has passed (headless only).
 void check_linger() {
   Machine& m = machine();
-  const auto finished = m.script.finished_at();
-  if (!finished || !m.backend->lingers()) return;
-  if (m.backend->script_clock() >= *finished + m.linger_ticks * SUBTICKS_PER_TICK) end_process(124);
+  if (!m.driver || !m.backend->lingers()) return;
+  const auto ends = m.driver->ends_at();
+  if (ends && m.backend->script_clock() >= *ends) end_process(124);
+}
+
+std::optional<std::uint64_t> next_due() {
+  const Machine& m = machine();
+  return m.driver ? m.driver->next_due() : std::nullopt;
 }
 
 void idle() {
   Machine& m = machine();
   if (!m.backend) return;
-  m.backend->idle(m.script.next_due());
+  m.backend->idle(next_due());
   check_linger();
 }
 
@@ -63,17 +64,6 @@ void install_machine(std::unique_ptr<Backend> backend) {
   Machine& m = machine();
   m = Machine{};
   m.backend = std::move(backend);
-}
-
-void save_shot(const std::string& name, const Screen& screen) {
-  Machine& m = machine();
-  if (!m.shots_dir) return;
-  const auto png = encode_indexed_png(SCREEN_WIDTH, SCREEN_HEIGHT, screen.pixels, screen.dac);
-  if (!write_file(*m.shots_dir / (name + ".png"), png)) {
-    std::fprintf(stderr, "algo: cannot write the shot %s.png\n", name.c_str());
-    return;
-  }
-  JsonLine("shot").str("name", name).emit();
 }
 
 // --- platform.h --------------------------------------------------------------
@@ -131,7 +121,7 @@ std::uint32_t read_ticks() {
   Machine& m = machine();
   if (!m.backend) return 0;
   service(false);
-  const std::uint32_t ticks = m.backend->read_ticks(m.script.next_due());
+  const std::uint32_t ticks = m.backend->read_ticks(next_due());
   check_linger();
   return ticks;
 }
@@ -159,14 +149,12 @@ void end_process(int code) {
   if (ending) std::_Exit(code);  // a failure while ending: stop at once
   ending = true;
   Machine& m = machine();
-  if (m.shots_dir)
-    save_shot("final", m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
-  JsonLine("exit").num("code", code).emit();
+  if (m.driver)
+    m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
   if (m.end_hook) {
     ending = false;
     m.end_hook(code);
   }
-  close_trace();
   const bool quick = m.backend && m.backend->skip_exit_handlers();
   if (m.backend) m.backend->shutdown();
   std::fflush(nullptr);

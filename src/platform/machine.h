@@ -1,10 +1,9 @@
-// The state behind platform.h that both backends share: the screen and DAC,
-// the keyboard buffer, the key script, shots and the end of the run.
+// The state behind platform.h that every backend shares: the screen and DAC,
+// the keyboard buffer, the backend, and the driver of a scripted run.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,7 +11,6 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/key_script.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 
@@ -27,16 +25,30 @@ struct Screen {
 // rest black (as the VGA default leaves register 255).
 std::array<std::uint8_t, DAC_REGISTERS * 3> default_dac();
 
+// What a scripted run adds (the replay layer provides it): keys typed from a
+// script, shots, and what is written when the run ends.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  // Carries the script out up to now on the script clock: keys into the
+  // buffer and, on a key poll that finds the buffer empty, shots.
+  virtual void run(std::uint64_t now, KeyBuffer& keys, bool key_poll) = 0;
+  // When the script next has something due, if it is waiting.
+  virtual std::optional<std::uint64_t> next_due() const = 0;
+  // When a run that ends by itself is over: the script done and the linger passed.
+  virtual std::optional<std::uint64_t> ends_at() const = 0;
+  // The run ends with code; shown is the graphics screen the user saw last.
+  virtual void on_end(int code, const Screen& shown) = 0;
+};
+
 struct Machine {
   Screen screen{{}, default_dac()};
   bool text_shown = true;
   // The graphics screen as it was when the text screen came back.
   std::optional<Screen> last_graphics;
   KeyBuffer keys;
-  ScriptPlayer script;
-  std::optional<std::filesystem::path> shots_dir;
-  std::uint32_t linger_ticks = 300;
   std::unique_ptr<Backend> backend;
+  std::unique_ptr<Driver> driver;
   // Unit tests: lines of the text screen are kept here instead of printed,
   // and the end of the run is handed to this instead of ending the process.
   std::vector<std::string>* text_lines = nullptr;
@@ -46,8 +58,5 @@ struct Machine {
 Machine& machine();
 // Replaces the machine with a fresh one driven by the given backend.
 void install_machine(std::unique_ptr<Backend> backend);
-
-// Saves the screen as NAME.png in the shots folder and traces it.
-void save_shot(const std::string& name, const Screen& screen);
 
 }  // namespace platform

@@ -15,6 +15,12 @@ constexpr int SCREEN_HEIGHT = 200;
 constexpr std::size_t SCREEN_BYTES = SCREEN_WIDTH * SCREEN_HEIGHT;
 constexpr int DAC_REGISTERS = 256;
 
+// A 6-bit DAC value as the 8-bit value a display (or a PNG palette) shows.
+constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
+  return static_cast<std::uint8_t>((v * 255 + 31) / 63);
+}
+static_assert(dac_to_8bit(0) == 0 && dac_to_8bit(63) == 255 && dac_to_8bit(32) == 130);
+
 // Ticks of the PC timer: 1193180 / 65536 per second, counted from midnight.
 constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;
 constexpr std::uint32_t TICKS_PER_DAY = 1573040;  // the count wraps to 0 here

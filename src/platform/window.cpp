@@ -13,7 +13,6 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "platform/png.h"
 #include "platform/window_keys.h"
 
 namespace platform {

@@ -5,10 +5,10 @@
 
 #include "assets/palette.h"
 #include "graphics/screen.h"
-#include "platform/cp866.h"
 #include "platform/file.h"
 #include "platform/platform.h"
-#include "platform/trace.h"
+#include "replay/trace.h"
+#include "text/cp866.h"
 
 namespace services {
 
@@ -40,7 +40,7 @@ void load_screen(ScreenId screen_id) {
     fail("Ошибка при чтении файла algo.res"_cp866, rc != platform::FILE_OK ? rc : READ_SHORT);
   file.close();
   gfx::set_palette(assets::FIXED_PALETTE);
-  if (platform::tracing()) platform::JsonLine("screen").num("id", screen_id).emit();
+  if (replay::tracing()) replay::JsonLine("screen").num("id", screen_id).emit();
 }
 
 }  // namespace services

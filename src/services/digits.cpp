@@ -6,7 +6,7 @@
 #include "assets/stored_images.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
-#include "platform/trace.h"
+#include "replay/trace.h"
 
 namespace services {
 
@@ -18,13 +18,8 @@ constexpr int ERRORS_BOTTOM = 84;
 constexpr int GRADE_BOTTOM = 104;
 
 void trace_digits(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text) {
-  if (platform::tracing())
-    platform::JsonLine("digits")
-        .num("x", x)
-        .num("y", y)
-        .num("align", align)
-        .str("text", text)
-        .emit();
+  if (replay::tracing())
+    replay::JsonLine("digits").num("x", x).num("y", y).num("align", align).str("text", text).emit();
 }
 
 void lay_out(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text) {

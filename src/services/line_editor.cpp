@@ -10,9 +10,9 @@
 #include "graphics/keys.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "platform/cp866.h"
 #include "platform/heap.h"
 #include "services/main_font.h"
+#include "text/cp866.h"
 
 namespace services {
 

@@ -5,11 +5,11 @@
 #include "graphics/image.h"
 #include "graphics/keys.h"
 #include "graphics/screen.h"
-#include "platform/cp866.h"
 #include "platform/platform.h"
 #include "services/background.h"
 #include "services/main_font.h"
 #include "shell/menu_actions.h"
+#include "text/cp866.h"
 
 namespace shell {
 

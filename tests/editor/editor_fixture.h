@@ -13,10 +13,10 @@
 #include "graphics/screen.h"
 #include "platform/heap.h"
 #include "platform/platform.h"
-#include "platform/testing.h"
 #include "services/exercise.h"
 #include "services/line_editor.h"
 #include "services/main_font.h"
+#include "support/testing.h"
 
 namespace editor_test {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cp866.h"
 #include "services/line_editor.h"
+#include "text/cp866.h"
 
 namespace {
 

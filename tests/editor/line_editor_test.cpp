@@ -6,7 +6,7 @@
 
 #include "editor_fixture.h"
 #include "graphics/image.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace editor_test {
 namespace {

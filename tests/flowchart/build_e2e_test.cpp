@@ -10,7 +10,7 @@
 #include "exercises/flowchart/example_catalogue.h"
 #include "exercises/flowchart/flow_drawing.h"
 #include "flowchart_e2e.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace fc = exercises::flowchart;
 using namespace flowchart_e2e;

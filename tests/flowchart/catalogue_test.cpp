@@ -10,7 +10,7 @@
 #include "exercises/flowchart/build_exercise.h"
 #include "exercises/flowchart/example_catalogue.h"
 #include "exercises/flowchart/flow_example.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace fc = exercises::flowchart;
 using flowchart_test::evaluate_left_to_right;

@@ -1,7 +1,7 @@
 #include "flowchart_e2e.h"
 
 #include "exercises/flowchart/build_exercise.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace flowchart_e2e {
 

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "font_bytes.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cctype>
 #include <string>
 
-#include "platform/cp866.h"
 #include "program_texts.h"
 #include "support/run_algo.h"
+#include "text/cp866.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "graphics/font.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "platform/cp866.h"
-#include "platform/testing.h"
+#include "support/testing.h"
+#include "text/cp866.h"
 
 class FontScreenTest : public ::testing::Test {
  protected:

@@ -9,7 +9,7 @@
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
-#include "platform/testing.h"
+#include "support/testing.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool started = false;

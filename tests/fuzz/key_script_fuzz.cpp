@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_script.h"
+#include "replay/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  platform::KeyScript script;
+  replay::KeyScript script;
   std::string error;
-  if (!platform::parse_key_script(text, "fuzz.keys", script, error)) return 0;
-  platform::ScriptPlayer player;
+  if (!replay::parse_key_script(text, "fuzz.keys", script, error)) return 0;
+  replay::ScriptPlayer player;
   player.load(script);
   platform::KeyBuffer keys;
   for (std::uint64_t now = 0; now < 4096 && !player.finished_at(); now += 8) {

@@ -9,7 +9,7 @@
 
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "platform/testing.h"
+#include "support/testing.h"
 
 using PixelSet = std::set<std::pair<int, int>>;
 

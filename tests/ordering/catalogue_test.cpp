@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "exercises/ordering/task_catalogue.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace exercises::ordering {
 namespace {

@@ -10,9 +10,9 @@
 #include "exercises/ordering/task_catalogue.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "platform/cp866.h"
-#include "platform/testing.h"
 #include "services/main_font.h"
+#include "support/testing.h"
+#include "text/cp866.h"
 
 namespace exercises::ordering {
 namespace {

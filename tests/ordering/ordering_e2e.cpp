@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "exercises/ordering/task_catalogue.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace ordering_e2e {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "exercises/ordering/task_catalogue.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace ordering_e2e {
 namespace {

@@ -7,10 +7,10 @@
 #include <iterator>
 
 #include "platform/clock.h"
-#include "platform/cp866.h"
 #include "platform/machine.h"
-#include "platform/png.h"
-#include "platform/testing.h"
+#include "replay/png.h"
+#include "support/testing.h"
+#include "text/cp866.h"
 
 namespace platform {
 namespace {
@@ -156,7 +156,7 @@ TEST_F(Headless, EndProcessWritesTheExitEventLast) {
 }
 
 std::string png_string(const Screen& s) {
-  const auto png = encode_indexed_png(SCREEN_WIDTH, SCREEN_HEIGHT, s.pixels, s.dac);
+  const auto png = replay::encode_indexed_png(SCREEN_WIDTH, SCREEN_HEIGHT, s.pixels, s.dac);
   return {png.begin(), png.end()};
 }
 

@@ -8,8 +8,8 @@
 
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "platform/testing.h"
 #include "services/main_font.h"
+#include "support/testing.h"
 
 namespace tk = platform::testkit;
 

@@ -13,8 +13,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/cp866.h"
-#include "platform/png.h"
+#include "replay/png.h"
+#include "text/cp866.h"
 
 namespace testing_support {
 namespace {
@@ -239,7 +239,7 @@ std::uint32_t be32(const std::string& s, std::size_t at) {
 }
 
 std::uint32_t png_crc(std::string_view bytes) {
-  return platform::crc32({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  return replay::crc32({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
 }
 
 // The data of a zlib stream of stored deflate blocks (what the program writes).

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <sstream>
 
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace fontc {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "glyph_source.h"
-#include "platform/cp866.h"
 #include "preview.h"
 #include "stroked_font.h"
+#include "text/cp866.h"
 #include "validate.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "platform/cp866.h"
-#include "platform/testing.h"
 #include "rgb_png.h"
+#include "support/testing.h"
+#include "text/cp866.h"
 
 namespace {
 

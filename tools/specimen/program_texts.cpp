@@ -2,7 +2,7 @@
 
 #include "assets/stored_images.h"
 #include "exercises/ordering/task_catalogue.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace specimen {
 namespace {

@@ -16,10 +16,10 @@
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "platform/cp866.h"
-#include "platform/png.h"
-#include "platform/testing.h"
 #include "program_texts.h"
+#include "replay/png.h"
+#include "support/testing.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -150,9 +150,9 @@ Page screen_page(const specimen::ScreenTexts& screen, const std::string& res) {
 
 void write_png(const std::filesystem::path& path, int width, int height,
                const std::vector<std::uint8_t>& pixels) {
-  const auto png = platform::encode_indexed_png(
+  const auto png = replay::encode_indexed_png(
       width, height, pixels, std::span<const std::uint8_t, 768>(assets::FIXED_PALETTE));
-  if (!platform::write_file(path, png)) std::cerr << path.string() << ": cannot write\n";
+  if (!replay::write_file(path, png)) std::cerr << path.string() << ": cannot write\n";
 }
 
 std::vector<std::uint8_t> zoomed(const std::vector<std::uint8_t>& src, int width, int height,

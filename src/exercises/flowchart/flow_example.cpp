@@ -1,6 +1,6 @@
 #include "exercises/flowchart/flow_example.h"
 
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace exercises::flowchart {
 

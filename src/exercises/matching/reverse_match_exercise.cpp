@@ -5,7 +5,7 @@
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace exercises::matching {
 

@@ -9,12 +9,12 @@
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "platform/cp866.h"
 #include "services/background.h"
 #include "services/digits.h"
 #include "services/line_editor.h"
 #include "services/main_font.h"
 #include "services/random.h"
+#include "text/cp866.h"
 
 namespace exercises::ordering {
 

@@ -1,6 +1,6 @@
 #include "exercises/ordering/task_catalogue.h"
 
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
 namespace exercises::ordering {
 

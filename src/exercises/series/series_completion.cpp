@@ -3,10 +3,10 @@
 #include "exercises/series/series_screen.h"
 #include "graphics/font.h"
 #include "graphics/screen.h"
-#include "platform/cp866.h"
 #include "services/background.h"
 #include "services/digits.h"
 #include "services/main_font.h"
+#include "text/cp866.h"
 
 namespace exercises::series {
 

@@ -1,11 +1,11 @@
-#include "platform/trace.h"
+#include "replay/trace.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "platform/trace_sink.h"
+#include "replay/trace_sink.h"
 
-namespace platform {
+namespace replay {
 namespace {
 
 std::FILE* trace_file = nullptr;
@@ -93,4 +93,4 @@ void JsonLine::emit() {
   if (tracing()) trace_line(text_);
 }
 
-}  // namespace platform
+}  // namespace replay

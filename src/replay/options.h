@@ -1,7 +1,7 @@
 // The command line: help, version, and the options for scripted runs.
 #pragma once
 
-namespace platform {
+namespace replay {
 
 // Parses the command line and brings up the chosen backend. Returns -1 when
 // the program should go on, otherwise the exit code to end with at once
@@ -9,4 +9,4 @@ namespace platform {
 // 1 when no window can be opened).
 int start(int argc, char** argv);
 
-}  // namespace platform
+}  // namespace replay

@@ -1,20 +1,17 @@
-#include "platform/options.h"
+#include "replay/options.h"
 
 #include <cstdio>
 #include <filesystem>
 
 #include "platform/clock.h"
-#include "platform/command_line.h"
-#include "platform/headless.h"
+#include "platform/display.h"
+#include "platform/heap.h"
 #include "platform/machine.h"
-#include "platform/trace_sink.h"
-#if defined(__EMSCRIPTEN__)
-#include "platform/browser.h"
-#elif ALGO_WINDOW
-#include "platform/window.h"
-#endif
+#include "replay/command_line.h"
+#include "replay/scripted_run.h"
+#include "replay/trace_sink.h"
 
-namespace platform {
+namespace replay {
 namespace {
 
 bool read_text_file(const std::string& name, std::string& text) {
@@ -58,35 +55,28 @@ int start(int argc, char** argv) {
       !std::filesystem::create_directories(options.shots, ec))
     return refuse("cannot make the shots folder \"" + options.shots + "\"");
 
-  std::unique_ptr<Backend> backend;
-  if (options.headless) {
-    backend = std::make_unique<HeadlessBackend>(
-        subticks_at_second(options.clock_seconds.value_or(DEFAULT_CLOCK_SECONDS)));
-  } else {
-#if defined(__EMSCRIPTEN__)
-    backend = open_page(options.clock_seconds);
-#elif ALGO_WINDOW
-    backend = open_window(error);
-#else
-    error = "this build has no window; run \"algo --headless\"";
-#endif
-    if (!backend) {
-      std::fprintf(stderr, "algo: %s\n", error.c_str());
-      return 1;
-    }
+  platform::DisplayRequest display;
+  display.headless = options.headless;
+  display.start_subticks =
+      platform::subticks_at_second(options.clock_seconds.value_or(DEFAULT_CLOCK_SECONDS));
+  display.clock_seconds = options.clock_seconds;
+  auto backend = platform::open_display(display, error);
+  if (!backend) {
+    std::fprintf(stderr, "algo: %s\n", error.c_str());
+    return 1;
   }
   if (!options.trace.empty() && !open_trace_file(options.trace)) {
     backend->shutdown();
     return refuse("cannot write the trace file \"" + options.trace + "\"");
   }
 
-  install_machine(std::move(backend));
-  Machine& m = machine();
-  m.script.load(std::move(script));
-  if (!options.shots.empty()) m.shots_dir = options.shots;
-  m.linger_ticks = options.linger_ticks.value_or(DEFAULT_LINGER_TICKS);
-  set_heap_limit(options.heap_limit);
+  platform::install_machine(std::move(backend));
+  std::optional<std::filesystem::path> shots;
+  if (!options.shots.empty()) shots = options.shots;
+  platform::machine().driver = std::make_unique<ScriptedRun>(
+      std::move(script), std::move(shots), options.linger_ticks.value_or(DEFAULT_LINGER_TICKS));
+  platform::set_heap_limit(options.heap_limit);
   return -1;
 }
 
-}  // namespace platform
+}  // namespace replay

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace replay {
 
 bool tracing();
 void trace_line(std::string_view json);
@@ -25,4 +25,4 @@ class JsonLine {
   std::string text_;
 };
 
-}  // namespace platform
+}  // namespace replay

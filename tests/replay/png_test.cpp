@@ -1,11 +1,11 @@
 // The shot writer, read back byte by byte.
-#include "platform/png.h"
+#include "replay/png.h"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-namespace platform {
+namespace replay {
 namespace {
 
 std::span<const std::uint8_t> bytes_of(std::string_view s) {
@@ -91,4 +91,4 @@ TEST(Png, AScreenReadsBackAsItsBytesAndPalette) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace replay

@@ -1,13 +1,17 @@
-#include "platform/key_script.h"
+#include "replay/key_script.h"
 
 #include <array>
 #include <charconv>
 #include <utility>
 
 #include "platform/clock.h"
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
-namespace platform {
+namespace replay {
+
+namespace scan = platform::scan;
+using platform::LETTER_SCANS;
+using platform::SUBTICKS_PER_TICK;
 namespace {
 
 struct NamedKey {
@@ -245,4 +249,4 @@ std::optional<std::uint64_t> ScriptPlayer::next_due() const {
   return origin_ + reached_ + steps_[next_].ticks * SUBTICKS_PER_TICK;
 }
 
-}  // namespace platform
+}  // namespace replay

@@ -1,12 +1,12 @@
-#include "platform/key_script.h"
+#include "replay/key_script.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/cp866.h"
+#include "text/cp866.h"
 
-namespace platform {
+namespace replay {
 namespace {
 
 // The keys of a script as the program reads them, waits as "w<N>", shots as "s:<name>".
@@ -92,4 +92,4 @@ TEST(KeyScriptParse, BadScriptsNameTheLine) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace replay

@@ -7,13 +7,11 @@
 #include <span>
 #include <vector>
 
-namespace platform {
+#include "platform/platform.h"
 
-// A 6-bit DAC value as the 8-bit value of the PNG palette.
-constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
-  return static_cast<std::uint8_t>((v * 255 + 31) / 63);
-}
-static_assert(dac_to_8bit(0) == 0 && dac_to_8bit(63) == 255 && dac_to_8bit(32) == 130);
+namespace replay {
+
+using platform::dac_to_8bit;
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
 std::uint32_t adler32(std::span<const std::uint8_t> bytes);
@@ -24,4 +22,4 @@ std::vector<std::uint8_t> encode_indexed_png(int width, int height,
                                              std::span<const std::uint8_t, 768> dac6);
 bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
-}  // namespace platform
+}  // namespace replay

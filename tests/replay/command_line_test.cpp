@@ -1,12 +1,12 @@
-#include "platform/command_line.h"
+#include "replay/command_line.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/options.h"
+#include "replay/options.h"
 
-namespace platform {
+namespace replay {
 namespace {
 
 bool parse(std::vector<std::string> args, Options& options, std::string& error) {
@@ -85,4 +85,4 @@ TEST(CommandLine, HelpVersionAndRefusals) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace replay

@@ -11,7 +11,10 @@
 
 #include "platform/keyboard.h"
 
-namespace platform {
+namespace replay {
+
+using platform::KeyBuffer;
+using platform::Keystroke;
 
 struct ScriptStep {
   enum class Kind : std::uint8_t { KEY, WAIT, SHOT };
@@ -54,4 +57,4 @@ class ScriptPlayer {
   std::optional<std::uint64_t> finished_at_;
 };
 
-}  // namespace platform
+}  // namespace replay

@@ -1,11 +1,11 @@
-#include "platform/png.h"
+#include "replay/png.h"
 
 #include <array>
 #include <cstdio>
 #include <memory>
 #include <string_view>
 
-namespace platform {
+namespace replay {
 namespace {
 
 constexpr std::array<std::uint32_t, 256> CRC_TABLE = [] {
@@ -104,4 +104,4 @@ bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
   return std::fclose(f.release()) == 0 && written;
 }
 
-}  // namespace platform
+}  // namespace replay

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace replay {
 
 bool open_trace_file(const std::filesystem::path& path);  // false when it cannot be written
 void trace_to_memory(std::vector<std::string>* lines);    // nullptr: stop capturing
 void close_trace();
 
-}  // namespace platform
+}  // namespace replay

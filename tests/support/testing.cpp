@@ -1,14 +1,19 @@
-#include "platform/testing.h"
+#include "support/testing.h"
 
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/machine.h"
-#include "platform/trace_sink.h"
+#include "replay/scripted_run.h"
+#include "replay/trace_sink.h"
 
 namespace platform::testkit {
 namespace {
 
+using replay::close_trace;
+using replay::trace_to_memory;
+
 HeadlessBackend* clock_backend = nullptr;
+replay::ScriptedRun* scripted_run = nullptr;
 std::vector<std::string> captured_text;
 std::vector<std::string> captured_trace;
 
@@ -23,10 +28,14 @@ void start_headless_for_tests(const TestMachine& options) {
   clock_backend = backend.get();
   install_machine(std::move(backend));
   Machine& m = machine();
-  m.linger_ticks = options.linger_ticks;
+  std::optional<std::filesystem::path> shots;
+  if (!options.shots_dir.empty()) shots = options.shots_dir;
+  auto run = std::make_unique<replay::ScriptedRun>(replay::KeyScript{}, std::move(shots),
+                                                   options.linger_ticks);
+  scripted_run = run.get();
+  m.driver = std::move(run);
   m.text_lines = &captured_text;
   m.end_hook = [](int code) { throw ProcessEnded{code}; };
-  if (!options.shots_dir.empty()) m.shots_dir = options.shots_dir;
   set_heap_limit(options.heap_limit);
 }
 
@@ -39,9 +48,9 @@ void push_text(std::string_view cp866) {
 }
 
 bool load_key_script(std::string_view script, std::string& error) {
-  KeyScript steps;
-  if (!parse_key_script(script, "keys", steps, error)) return false;
-  machine().script.load(std::move(steps));
+  replay::KeyScript steps;
+  if (!replay::parse_key_script(script, "keys", steps, error)) return false;
+  scripted_run->load(std::move(steps));
   return true;
 }
 

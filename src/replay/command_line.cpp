@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "replay/command_line.h"
 
 #include <charconv>
 #include <string_view>
@@ -9,7 +9,9 @@
 #define ALGO_VERSION "1.0.0"
 #endif
 
-namespace platform {
+namespace replay {
+
+using platform::parse_clock;
 namespace {
 
 #if defined(__EMSCRIPTEN__)
@@ -138,4 +140,4 @@ std::string help_text() {
          "124 when a headless run outlives its key script.\n";
 }
 
-}  // namespace platform
+}  // namespace replay

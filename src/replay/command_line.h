@@ -8,7 +8,9 @@
 
 #include "platform/heap.h"
 
-namespace platform {
+namespace replay {
+
+using platform::DEFAULT_HEAP_BYTES;
 
 struct Options {
   bool help = false;
@@ -28,4 +30,4 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
 std::string help_text();
 std::string version_text();
 
-}  // namespace platform
+}  // namespace replay

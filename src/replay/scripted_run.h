@@ -1,0 +1,40 @@
+// The driver of a run with the scripting options: it types the key script,
+// takes the shots and, when the run ends, the final shot and the trace's
+// exit event.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/machine.h"
+#include "replay/key_script.h"
+
+namespace replay {
+
+class ScriptedRun final : public platform::Driver {
+ public:
+  // shots_dir: where shots and final.png go (none without it); a run that
+  // ends by itself does so linger_ticks after the script has run out.
+  ScriptedRun(KeyScript script, std::optional<std::filesystem::path> shots_dir,
+              std::uint32_t linger_ticks);
+
+  void run(std::uint64_t now, platform::KeyBuffer& keys, bool key_poll) override;
+  std::optional<std::uint64_t> next_due() const override { return player_.next_due(); }
+  std::optional<std::uint64_t> ends_at() const override;
+  void on_end(int code, const platform::Screen& shown) override;
+
+  // Replaces the script (tests load one after the start).
+  void load(KeyScript script) { player_.load(std::move(script)); }
+
+ private:
+  // Saves the screen as NAME.png in the shots folder and traces it.
+  void save_shot(const std::string& name, const platform::Screen& screen) const;
+
+  ScriptPlayer player_;
+  std::optional<std::filesystem::path> shots_dir_;
+  std::uint32_t linger_ticks_;
+};
+
+}  // namespace replay
