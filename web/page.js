@@ -200,13 +200,19 @@
     toggleFullscreen();
     canvas.focus();
   });
+  const fullscreenHint = document.getElementById('fullscreen-hint');
+  const leaving = keyboardLock
+      ? 'Выйти из полноэкранного режима: F11, Alt+Enter или удерживать Esc.'
+      : 'Выйти из полноэкранного режима: F11 или Alt+Enter (Esc тоже выходит; ' +
+          'Esc для программы — на экранных клавишах).';
+  let hintTimer = 0;
   function updateHint() {
-    hint.textContent = document.fullscreenElement
-        ? ''
-        : 'Во весь экран: F11 или Alt+Enter. ' +
-            (keyboardLock ? 'Выйти из него: F11, Alt+Enter или удерживать Esc.'
-                          : 'Выйти из него: F11 или Alt+Enter (Esc тоже выходит, ' +
-                                'а в программу Esc передаёт экранная клавиша).');
+    hint.textContent = 'Во весь экран: F11 или Alt+Enter. ' + leaving;
+    // In fullscreen the page's bar is gone: say how to leave for a moment.
+    fullscreenHint.textContent = leaving;
+    fullscreenHint.hidden = !document.fullscreenElement;
+    clearTimeout(hintTimer);
+    if (document.fullscreenElement) hintTimer = setTimeout(() => fullscreenHint.hidden = true, 5000);
   }
   document.addEventListener('fullscreenchange', () => {
     updateHint();

@@ -31,6 +31,7 @@ export async function launchChromium() {
   });
   return {
     context,
+    scratch,
     async close() {
       await context.close();
       rmSync(scratch, {recursive: true, force: true});
