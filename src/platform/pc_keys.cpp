@@ -25,7 +25,7 @@ struct PhysicalKey {
 
 constexpr Keystroke byte(std::uint8_t b) { return Keystroke::byte(b); }
 constexpr Keystroke ext(std::uint8_t s) { return Keystroke::extended(s); }
-constexpr Keystroke letter(char c) { return ext(LETTER_SCANS[static_cast<std::size_t>(c - 'A')]); }
+constexpr Keystroke letter(char c) { return ext(keys::alt_letter_scan(c)); }
 
 constexpr PhysicalKey KEYS[] = {
     {4, "KeyA", Rule::LETTER, letter('A')},
@@ -54,43 +54,43 @@ constexpr PhysicalKey KEYS[] = {
     {27, "KeyX", Rule::LETTER, letter('X')},
     {28, "KeyY", Rule::LETTER, letter('Y')},
     {29, "KeyZ", Rule::LETTER, letter('Z')},
-    {40, "Enter", Rule::ENTER, byte(13)},
-    {41, "Escape", Rule::PLAIN, byte(27)},
-    {42, "Backspace", Rule::PLAIN, byte(8)},
-    {43, "Tab", Rule::TAB, byte(9)},
-    {58, "F1", Rule::PLAIN, ext(scan::F1)},
-    {59, "F2", Rule::PLAIN, ext(scan::F1 + 1)},
-    {60, "F3", Rule::PLAIN, ext(scan::F1 + 2)},
-    {61, "F4", Rule::PLAIN, ext(scan::F1 + 3)},
-    {62, "F5", Rule::PLAIN, ext(scan::F1 + 4)},
-    {63, "F6", Rule::PLAIN, ext(scan::F1 + 5)},
-    {64, "F7", Rule::PLAIN, ext(scan::F1 + 6)},
-    {65, "F8", Rule::PLAIN, ext(scan::F1 + 7)},
-    {66, "F9", Rule::PLAIN, ext(scan::F1 + 8)},
-    {67, "F10", Rule::PLAIN, ext(scan::F10)},
+    {40, "Enter", Rule::ENTER, byte(keys::KEY_ENTER)},
+    {41, "Escape", Rule::PLAIN, byte(keys::KEY_ESC)},
+    {42, "Backspace", Rule::PLAIN, byte(keys::KEY_BACKSPACE)},
+    {43, "Tab", Rule::TAB, byte(keys::KEY_TAB)},
+    {58, "F1", Rule::PLAIN, ext(keys::SCAN_F1)},
+    {59, "F2", Rule::PLAIN, ext(keys::SCAN_F1 + 1)},
+    {60, "F3", Rule::PLAIN, ext(keys::SCAN_F1 + 2)},
+    {61, "F4", Rule::PLAIN, ext(keys::SCAN_F1 + 3)},
+    {62, "F5", Rule::PLAIN, ext(keys::SCAN_F1 + 4)},
+    {63, "F6", Rule::PLAIN, ext(keys::SCAN_F1 + 5)},
+    {64, "F7", Rule::PLAIN, ext(keys::SCAN_F1 + 6)},
+    {65, "F8", Rule::PLAIN, ext(keys::SCAN_F1 + 7)},
+    {66, "F9", Rule::PLAIN, ext(keys::SCAN_F1 + 8)},
+    {67, "F10", Rule::PLAIN, ext(keys::SCAN_F10)},
     {68, "F11", Rule::FULLSCREEN, {}},
-    {69, "F12", Rule::PLAIN, ext(scan::F12)},
-    {73, "Insert", Rule::PLAIN, ext(scan::INS)},
-    {74, "Home", Rule::PLAIN, ext(scan::HOME)},
-    {75, "PageUp", Rule::PLAIN, ext(scan::PGUP)},
-    {76, "Delete", Rule::PLAIN, ext(scan::DEL)},
-    {77, "End", Rule::PLAIN, ext(scan::END)},
-    {78, "PageDown", Rule::PLAIN, ext(scan::PGDN)},
-    {79, "ArrowRight", Rule::PLAIN, ext(scan::RIGHT)},
-    {80, "ArrowLeft", Rule::PLAIN, ext(scan::LEFT)},
-    {81, "ArrowDown", Rule::PLAIN, ext(scan::DOWN)},
-    {82, "ArrowUp", Rule::PLAIN, ext(scan::UP)},
-    {88, "NumpadEnter", Rule::ENTER, byte(13)},
-    {89, "Numpad1", Rule::KEYPAD, ext(scan::END)},
-    {90, "Numpad2", Rule::KEYPAD, ext(scan::DOWN)},
-    {91, "Numpad3", Rule::KEYPAD, ext(scan::PGDN)},
-    {92, "Numpad4", Rule::KEYPAD, ext(scan::LEFT)},
-    {94, "Numpad6", Rule::KEYPAD, ext(scan::RIGHT)},
-    {95, "Numpad7", Rule::KEYPAD, ext(scan::HOME)},
-    {96, "Numpad8", Rule::KEYPAD, ext(scan::UP)},
-    {97, "Numpad9", Rule::KEYPAD, ext(scan::PGUP)},
-    {98, "Numpad0", Rule::KEYPAD, ext(scan::INS)},
-    {99, "NumpadDecimal", Rule::KEYPAD, ext(scan::DEL)},
+    {69, "F12", Rule::PLAIN, ext(keys::SCAN_F12)},
+    {73, "Insert", Rule::PLAIN, ext(keys::SCAN_INS)},
+    {74, "Home", Rule::PLAIN, ext(keys::SCAN_HOME)},
+    {75, "PageUp", Rule::PLAIN, ext(keys::SCAN_PGUP)},
+    {76, "Delete", Rule::PLAIN, ext(keys::SCAN_DEL)},
+    {77, "End", Rule::PLAIN, ext(keys::SCAN_END)},
+    {78, "PageDown", Rule::PLAIN, ext(keys::SCAN_PGDN)},
+    {79, "ArrowRight", Rule::PLAIN, ext(keys::SCAN_RIGHT)},
+    {80, "ArrowLeft", Rule::PLAIN, ext(keys::SCAN_LEFT)},
+    {81, "ArrowDown", Rule::PLAIN, ext(keys::SCAN_DOWN)},
+    {82, "ArrowUp", Rule::PLAIN, ext(keys::SCAN_UP)},
+    {88, "NumpadEnter", Rule::ENTER, byte(keys::KEY_ENTER)},
+    {89, "Numpad1", Rule::KEYPAD, ext(keys::SCAN_END)},
+    {90, "Numpad2", Rule::KEYPAD, ext(keys::SCAN_DOWN)},
+    {91, "Numpad3", Rule::KEYPAD, ext(keys::SCAN_PGDN)},
+    {92, "Numpad4", Rule::KEYPAD, ext(keys::SCAN_LEFT)},
+    {94, "Numpad6", Rule::KEYPAD, ext(keys::SCAN_RIGHT)},
+    {95, "Numpad7", Rule::KEYPAD, ext(keys::SCAN_HOME)},
+    {96, "Numpad8", Rule::KEYPAD, ext(keys::SCAN_UP)},
+    {97, "Numpad9", Rule::KEYPAD, ext(keys::SCAN_PGUP)},
+    {98, "Numpad0", Rule::KEYPAD, ext(keys::SCAN_INS)},
+    {99, "NumpadDecimal", Rule::KEYPAD, ext(keys::SCAN_DEL)},
 };
 
 const PhysicalKey* find(std::uint16_t usage) {
@@ -115,7 +115,8 @@ KeyAction translate_key_down(std::uint16_t usage, unsigned modifiers) {
     case Rule::FULLSCREEN:
       return {KeyAction::Kind::TOGGLE_FULLSCREEN, {}};
     case Rule::TAB:
-      return modifiers & modifier::SHIFT ? key(Keystroke::extended(scan::SHIFT_TAB)) : key(k->key);
+      return modifiers & modifier::SHIFT ? key(Keystroke::extended(keys::SCAN_SHIFT_TAB))
+                                         : key(k->key);
     case Rule::KEYPAD:
       return modifiers & modifier::NUM_LOCK ? KeyAction{} : key(k->key);
     case Rule::LETTER:

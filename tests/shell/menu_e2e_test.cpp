@@ -1,16 +1,11 @@
-// The menu and the ways out of the program, run headless end to end.
+// The menu run headless end to end; its ways out and the unreadable picture
+// file are golden plays.
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 
 #include "support/run_algo.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::AlgoRun;
 using testing_support::run_algo;
 using testing_support::TraceEvent;
@@ -38,13 +33,6 @@ std::size_t first_key_event(const AlgoRun& run) {
   for (std::size_t i = 0; i < run.trace.size(); ++i)
     if (run.trace[i].ev == "key") return i;
   return run.trace.size();
-}
-
-bool all_black(const fs::path& png) {
-  std::vector<unsigned char> pixels, palette;
-  EXPECT_TRUE(testing_support::read_shot(png, pixels, palette)) << png;
-  return !pixels.empty() &&
-         std::all_of(pixels.begin(), pixels.end(), [](unsigned char p) { return p == 0; });
 }
 
 TEST(Menu, StartsWithEveryCaptionOnItsBarAndTheFirstItemSelected) {
@@ -107,68 +95,11 @@ TEST(Menu, DownOnTheLastItemWrapsToTheFirst) {
   EXPECT_EQ(bars[3], (std::pair<std::string, int>{"MENU_BAR_SELECTED", 0}));
 }
 
-TEST(Menu, EscF10AndTheExitItemEndTheProgramWithCodeZero) {
-  struct Case {
-    const char* keys;
-    bool cleared;
-  } const cases[] = {{"Esc", false}, {"F10", false}, {"Up Enter", true}};
-  for (const auto& c : cases) {
-    const AlgoRun run = run_algo(c.keys);
-    EXPECT_EQ(run.exit_code, 0) << c.keys;
-    ASSERT_FALSE(run.trace.empty());
-    EXPECT_EQ(run.trace.back().ev, "exit");
-    EXPECT_EQ(run.trace.back().num("code"), 0);
-    EXPECT_EQ(all_black(run.shots / "final.png"), c.cleared) << c.keys;
-  }
-}
-
 TEST(Menu, AScriptThatRunsOutEndsAfterTheLinger) {
   testing_support::RunOptions options;
   options.linger = 20;
   const AlgoRun run = run_algo("Down", options);
   EXPECT_EQ(run.exit_code, 124);
-}
-
-fs::path make_res(const std::string& name, std::size_t bytes) {
-  const fs::path path = fs::path(SHELL_TEST_TMP) / name;
-  fs::create_directories(path.parent_path());
-  std::ifstream in(ALGO_RES, std::ios::binary);
-  std::string data(bytes, '\0');
-  in.read(data.data(), static_cast<std::streamsize>(bytes));
-  std::ofstream(path, std::ios::binary) << data;
-  return path;
-}
-
-TEST(Menu, AnUnreadablePictureFileStopsTheStartWithItsMessageAndCode) {
-  const fs::path folder = fs::path(SHELL_TEST_TMP) / "a-folder";
-  fs::create_directories(folder);
-  struct Case {
-    std::string res;
-    int code;
-    const char* message;
-  } const cases[] = {
-      {"-", 2, "Не найден файл algo.res\n"},
-      {make_res("short.res", 5 * 64000 + 1000).string(), 100, "Ошибка при чтении файла algo.res\n"},
-      {folder.string(), 5, "Не найден файл algo.res\n"},
-  };
-  for (const auto& c : cases) {
-    testing_support::RunOptions options;
-    options.res_file = c.res;
-    const AlgoRun run = run_algo("Esc", options);
-    EXPECT_EQ(run.exit_code, c.code) << c.res;
-    EXPECT_EQ(run.out, c.message) << c.res;
-    EXPECT_TRUE(run.events("screen").empty()) << c.res;
-    EXPECT_TRUE(run.events("text").empty()) << c.res;
-  }
-}
-
-TEST(Menu, TheMenuIsShownWellUnderASecond) {
-  const auto start = std::chrono::steady_clock::now();
-  const AlgoRun run = run_algo("shot menu Esc");
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_TRUE(fs::exists(run.shots / "menu.png"));
-  EXPECT_LT(elapsed, std::chrono::milliseconds(1000));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-// The native program's shots (indexed PNGs) as the RGBA bytes a canvas holds.
+// The program's shots (indexed PNGs): their frame buffer and palette, and
+// the RGBA bytes a canvas holds.
 import {readFileSync} from 'node:fs';
 import {inflateSync} from 'node:zlib';
 
-export function shotRgba(png) {
+// {pixels: one palette index per pixel, palette: 8-bit r, g, b triples}
+export function readShot(png) {
   const bytes = typeof png === 'string' ? readFileSync(png) : png;
   let width = 0, height = 0, palette = null;
   const idat = [];
@@ -22,7 +24,7 @@ export function shotRgba(png) {
     at += 12 + length;
   }
   const raw = inflateSync(Buffer.concat(idat));
-  const rgba = new Uint8Array(width * height * 4);
+  const pixels = new Uint8Array(width * height);
   let previous = new Uint8Array(width);
   for (let y = 0; y < height; ++y) {
     const filter = raw[y * (width + 1)];
@@ -32,10 +34,19 @@ export function shotRgba(png) {
       const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
       const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c];
       row[x] = (row[x] + predictor[filter]) & 0xFF;
-      for (let k = 0; k < 3; ++k) rgba[(y * width + x) * 4 + k] = palette[row[x] * 3 + k];
-      rgba[(y * width + x) * 4 + 3] = 255;
+      pixels[y * width + x] = row[x];
     }
     previous = row;
+  }
+  return {pixels, palette: Uint8Array.from(palette)};
+}
+
+export function shotRgba(png) {
+  const {pixels, palette} = readShot(png);
+  const rgba = new Uint8Array(pixels.length * 4);
+  for (let i = 0; i < pixels.length; ++i) {
+    for (let k = 0; k < 3; ++k) rgba[i * 4 + k] = palette[pixels[i] * 3 + k];
+    rgba[i * 4 + 3] = 255;
   }
   return rgba;
 }

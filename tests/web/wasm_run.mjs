@@ -21,15 +21,15 @@ function readTree(FS, dir, out, prefix = '') {
   }
 }
 
-// files: {name: Uint8Array|string}; collect: folders, made before the run
-// and read back after it.
-// Resolves to {code, stdout, stderr, files: {"folder/name": Uint8Array}}.
+// files: {name: Uint8Array|string, or null for an empty folder}; collect:
+// folders, made before the run and read back after it. Resolves to
+// {code, stdout, stderr, files: {"folder/name": Uint8Array}, FS}.
 export async function runWasm(program, args, files, collect = []) {
   let code = null;
   const stdout = [], stderr = [];
   const m = await program.createAlgo({
     arguments: args,
-    print: line => stdout.push(line),
+    print: line => stdout.push(line + '\n'),
     printErr: line => stderr.push(line),
     quit: (status, toThrow) => {
       code = status;
@@ -41,11 +41,12 @@ export async function runWasm(program, args, files, collect = []) {
     },
     preRun: [mod => {
       for (const dir of collect) mod.FS.mkdirTree(dir);
-      for (const [name, data] of Object.entries(files)) mod.FS.writeFile(name, data);
+      for (const [name, data] of Object.entries(files))
+        data === null ? mod.FS.mkdirTree(name) : mod.FS.writeFile(name, data);
     }],
   });
   const out = {};
   for (const dir of collect)
     if (m.FS.analyzePath(dir).exists) readTree(m.FS, dir, out, dir + '/');
-  return {code, stdout: stdout.join('\n'), stderr: stderr.join('\n'), files: out};
+  return {code, stdout: stdout.join(''), stderr: stderr.join('\n'), files: out, FS: m.FS};
 }
