@@ -7,7 +7,6 @@
 // wait, so that the page sees the times the headless run saw.
 // Environment: ALGO_NATIVE_BUILD and ALGO_WEB_BUILD (default build/ and build-web/).
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
@@ -15,9 +14,8 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 import {serve} from '../../web/serve.mjs';
 import {launchChromium} from './chromium.mjs';
 import {press} from './keys.mjs';
-import {runNative} from './native.mjs';
-import {CLOCK, PLAYS, scriptOf} from './plays.mjs';
-import {shotRgba} from './shots.mjs';
+import {nativeShots as shotsOf} from './native.mjs';
+import {CLOCK, PLAYS} from './plays.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
@@ -35,18 +33,7 @@ after(async () => {
   server?.close();
 });
 
-function nativeShots(play) {
-  const args = ['--headless', '--keys', 'play.keys', '--shots', 'out/shots', '--clock', CLOCK];
-  const run = runNative(nativeBuild, args, {
-    'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
-    'play.keys': scriptOf(play),
-  });
-  assert.equal(run.code, play.exit, `native ${play.name}`);
-  const shots = {};
-  for (const [name, png] of Object.entries(run.files))
-    shots[name.replace(/^out\/shots\/|\.png$/g, '')] = shotRgba(png);
-  return shots;
-}
+const nativeShots = play => shotsOf(nativeBuild, play, CLOCK);
 
 // A page whose errors are collected, with its clock paused.
 async function openPage(url) {

@@ -5,6 +5,9 @@ import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSyn
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
+import {scriptOf} from './plays.mjs';
+import {shotRgba} from './shots.mjs';
+
 export function runNative(nativeBuild, args, files) {
   const dir = mkdtempSync(join(tmpdir(), 'algo-native-'));
   try {
@@ -21,4 +24,18 @@ export function runNative(nativeBuild, args, files) {
   } finally {
     rmSync(dir, {recursive: true, force: true});
   }
+}
+
+// The shots of a play (tests/web/plays.mjs) as canvas RGBA bytes, by name.
+export function nativeShots(nativeBuild, play, clock) {
+  const args = ['--headless', '--keys', 'play.keys', '--shots', 'out/shots', '--clock', clock];
+  const run = runNative(nativeBuild, args, {
+    'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
+    'play.keys': scriptOf(play),
+  });
+  if (run.code !== play.exit) throw new Error(`native ${play.name}: exit code ${run.code}`);
+  const shots = {};
+  for (const [name, png] of Object.entries(run.files))
+    if (name.startsWith('out/shots/')) shots[name.replace(/^out\/shots\/|\.png$/g, '')] = shotRgba(png);
+  return shots;
 }
