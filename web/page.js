@@ -75,9 +75,9 @@
           sleeper = {resolve, timer};
         });
       },
-      draw(rgba) {
+      draw(rgba, x, y, w, h) {
         image.data.set(rgba);
-        context.putImageData(image, 0, 0);
+        context.putImageData(image, 0, 0, x, y, w, h);
         if (!body.dataset.firstDrawMs) body.dataset.firstDrawMs = performance.now().toFixed(1);
       },
       textLine: showMessage,

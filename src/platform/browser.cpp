@@ -19,8 +19,11 @@ EM_JS(double, page_local_ms_since_midnight, (), {
 });
 // Resolves after ms milliseconds, or at once when a key arrives.
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
-EM_JS(void, page_draw, (const std::uint8_t* rgba),
-      { Module.page.draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4)); });
+// Only the rectangle that changed goes to the canvas: the browser then
+// composites less of the page.
+EM_JS(void, page_draw, (const std::uint8_t* rgba, int x, int y, int w, int h), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), x, y, w, h);
+});
 EM_JS(void, page_text_line, (const char* utf8), { Module.page.textLine(UTF8ToString(utf8)); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
 // The program cannot end a page's process: once ended it waits here for good.
@@ -120,9 +123,23 @@ class PageBackend final : public Backend {
       colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(rgb[2])} << 16 |
                    std::uint32_t{dac_to_8bit(rgb[1])} << 8 | dac_to_8bit(rgb[0]);
     }
-    for (std::size_t i = 0; i < SCREEN_BYTES; ++i)
-      rgba_[i] = text_shown_ ? 0xFF000000u : colours[shown_.pixels[i]];
-    page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()));
+    int left = SCREEN_WIDTH, right = -1, top = SCREEN_HEIGHT, bottom = -1;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * SCREEN_WIDTH + x);
+        const std::uint32_t c = text_shown_ ? 0xFF000000u : colours[shown_.pixels[i]];
+        if (c == rgba_[i] && drawn_) continue;
+        rgba_[i] = c;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    drawn_ = true;
+    if (right < 0) return;
+    page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), left, top, right - left + 1,
+              bottom - top + 1);
   }
 
   double start_ms_;
@@ -130,7 +147,8 @@ class PageBackend final : public Backend {
   Screen shown_{};
   bool text_shown_ = false;
   bool force_present_ = true;
-  std::array<std::uint32_t, SCREEN_BYTES> rgba_{};
+  std::array<std::uint32_t, SCREEN_BYTES> rgba_{};  // what the canvas holds
+  bool drawn_ = false;
   std::uint32_t last_ticks_ = TICKS_PER_DAY;
   int repeats_ = 0;
   bool timer_read_ = false;

@@ -70,27 +70,35 @@ function processes() {
 }
 const cpuTicks = () => processes().reduce((sum, p) => sum + p.ticks, 0);
 const CLOCK_TICKS = 100;  // USER_HZ
-async function idleCpu(page, seconds = 20) {
+async function idleCpu(seconds = 15) {
   await sleep(2000);
   const before = cpuTicks(), start = Date.now();
   await sleep(seconds * 1000);
   const used = (cpuTicks() - before) / CLOCK_TICKS;
   return 100 * used / ((Date.now() - start) / 1000);
 }
-const blank = await context.newPage();
-await blank.goto('about:blank');
-const base = await idleCpu(blank);
-await blank.goto(url);
-await blank.waitForFunction(() => document.body.dataset.firstDrawMs);
-const menu = await idleCpu(blank);
-await blank.focus('#screen');
-await blank.keyboard.press('ArrowDown');
-await blank.keyboard.press('Enter');  // Часть 2: an answer field with its blinking cursor
-const cursor = await idleCpu(blank);
-console.log(`idle CPU of one core: about:blank ${base.toFixed(2)} %, menu ${menu.toFixed(2)} % ` +
-            `(+${(menu - base).toFixed(2)}, budget 1), blinking cursor ${cursor.toFixed(2)} % ` +
-            `(+${(cursor - base).toFixed(2)}, budget 2)`);
-await blank.close();
+// The machine is shared: the three states take turns, and the medians count.
+const idle = {blank: [], menu: [], cursor: []};
+const probe = await context.newPage();
+for (let round = 0; round < 3; ++round) {
+  await probe.goto('about:blank');
+  idle.blank.push(await idleCpu());
+  await probe.goto(url);
+  await probe.waitForFunction(() => document.body.dataset.firstDrawMs);
+  idle.menu.push(await idleCpu());
+  await probe.focus('#screen');
+  await probe.keyboard.press('ArrowDown');
+  await probe.keyboard.press('Enter');  // Часть 2: an answer field with its blinking cursor
+  idle.cursor.push(await idleCpu());
+}
+await probe.close();
+const median = list => [...list].sort((a, b) => a - b)[1];
+const [base, menu, cursor] = [median(idle.blank), median(idle.menu), median(idle.cursor)];
+const runs = list => list.map(v => v.toFixed(2)).join(' ');
+console.log(`idle CPU of one core (medians of 3 turns of 15 s): about:blank ${base.toFixed(2)} % ` +
+            `(${runs(idle.blank)}), menu ${menu.toFixed(2)} % (${runs(idle.menu)}; ` +
+            `+${(menu - base).toFixed(2)}, budget 1), blinking cursor ${cursor.toFixed(2)} % ` +
+            `(${runs(idle.cursor)}; +${(cursor - base).toFixed(2)}, budget 2)`);
 
 // --- screenshots ---------------------------------------------------------------
 const shots = join(webBuild, 'screenshots');
