@@ -118,11 +118,20 @@
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (keys) args.push('--keys', keys.name);
     setState('running');
-    program = await createAlgo({
+    const page = pageFor();
+    const instance = await createAlgo({
       arguments: args,
-      page: pageFor(),
+      page,
       print: line => console.log(line),
       printErr: showMessage,
+      // An end before the program took the page (a bad ?clock= or key
+      // script) comes here; later ends come through page.ended. The runtime
+      // also passes here when the program first suspends in a wait: that is
+      // no end.
+      quit(code, toThrow) {
+        if (body.dataset.state === 'running' && !sleeper) page.ended(code);
+        throw toThrow;
+      },
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(files.compiled, imports).then(i => receive(i, files.compiled));
         return {};
@@ -132,6 +141,7 @@
         if (keys) m.FS.writeFile(keys.name, keys.text);
       }],
     });
+    if (body.dataset.state === 'running') program = instance;
   }
 
   // --- keys ----------------------------------------------------------------

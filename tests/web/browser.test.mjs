@@ -207,3 +207,22 @@ test('algo.html opened from disk draws the menu', async () => {
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('a touch screen gets the key pad at once', async () => {
+  const page = await browser.context.newPage();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  await page.goto(site);
+  await until(page, drawn, null, 'the first picture');
+  assert.ok(await page.isVisible('#pad'));
+  await page.close();
+});
+
+test('a malformed ?clock= ends with the command line\'s message on the page', async () => {
+  const page = await browser.context.newPage();
+  await page.goto(`${site}?clock=25:00:00`);
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  assert.equal(await page.getAttribute('body', 'data-exit-code'), '64');
+  assert.match(await page.textContent('#messages'), /--clock/);
+  await page.close();
+});
