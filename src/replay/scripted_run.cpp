@@ -12,13 +12,14 @@ namespace replay {
 
 ScriptedRun::ScriptedRun(KeyScript script, std::optional<std::filesystem::path> shots_dir,
                          std::uint32_t linger_ticks)
-    : shots_dir_(std::move(shots_dir)), linger_ticks_(linger_ticks) {
+    : shots_dir_(std::move(shots_dir)),
+      linger_ticks_(linger_ticks),
+      take_shot_([this](const std::string& name) { save_shot(name, platform::machine().screen); }) {
   player_.load(std::move(script));
 }
 
 void ScriptedRun::run(std::uint64_t now, platform::KeyBuffer& keys, bool key_poll) {
-  player_.run(now, keys, key_poll,
-              [this](const std::string& name) { save_shot(name, platform::machine().screen); });
+  player_.run(now, keys, key_poll, take_shot_);
 }
 
 std::optional<std::uint64_t> ScriptedRun::ends_at() const {
@@ -37,7 +38,7 @@ void ScriptedRun::save_shot(const std::string& name, const platform::Screen& scr
   if (!shots_dir_) return;
   const auto png = encode_indexed_png(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT,
                                       screen.pixels, screen.dac);
-  if (!write_file(*shots_dir_ / (name + ".png"), png)) {
+  if (png.empty() || !write_file(*shots_dir_ / (name + ".png"), png)) {
     std::fprintf(stderr, "algo: cannot write the shot %s.png\n", name.c_str());
     return;
   }

@@ -1,6 +1,11 @@
 #include "replay/trace.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string_view>
 
 #include "replay/trace_sink.h"
@@ -8,8 +13,49 @@
 namespace replay {
 namespace {
 
-std::FILE* trace_file = nullptr;
+// Lines gather in a buffer and go out in big writes: at every end of the run,
+// when the buffer is full, and when a signal stops the process or it crashes.
+constexpr std::size_t TRACE_BUFFER_BYTES = 1 << 16;
+char trace_buffer[TRACE_BUFFER_BYTES];
+// Whole lines only: a signal never writes half of one.
+volatile std::size_t trace_buffered = 0;
+int trace_fd = -1;
 std::vector<std::string>* trace_lines = nullptr;
+constexpr int FLUSH_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+
+void write_all(const char* bytes, std::size_t n) {
+  while (n > 0) {
+    const ssize_t written = ::write(trace_fd, bytes, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    n -= static_cast<std::size_t>(written);
+  }
+}
+
+void flush_buffer() {
+  if (trace_fd < 0 || trace_buffered == 0) return;
+  write_all(trace_buffer, trace_buffered);
+  trace_buffered = 0;
+}
+
+// Only write(2) and the signal's own default action: both are safe here.
+void flush_and_stop(int signal_number) {
+  flush_buffer();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Where a library (the window's, a sanitizer) already handles a signal, it
+// is left to it: the window ends the run through the process end, which flushes.
+void flush_on_signals() {
+  for (int s : FLUSH_SIGNALS) {
+    struct sigaction now {};
+    if (sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+      std::signal(s, flush_and_stop);
+  }
+}
 
 void append_json_string(std::string& out, std::string_view s) {
   static constexpr char HEX[] = "0123456789abcdef";
@@ -36,27 +82,37 @@ void append_json_string(std::string& out, std::string_view s) {
 
 bool open_trace_file(const std::filesystem::path& path) {
   close_trace();
-  trace_file = std::fopen(path.c_str(), "w");
-  // Line buffered: a run that dies still leaves its log up to that point.
-  if (trace_file) std::setvbuf(trace_file, nullptr, _IOLBF, 1 << 14);
-  return trace_file != nullptr;
+  trace_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (trace_fd >= 0) flush_on_signals();
+  return trace_fd >= 0;
 }
 
 void trace_to_memory(std::vector<std::string>* lines) { trace_lines = lines; }
 
+void flush_trace() { flush_buffer(); }
+
 void close_trace() {
-  if (trace_file) std::fclose(trace_file);
-  trace_file = nullptr;
+  flush_buffer();
+  if (trace_fd >= 0) ::close(trace_fd);
+  trace_fd = -1;
 }
 
-bool tracing() { return trace_file != nullptr || trace_lines != nullptr; }
+bool tracing() { return trace_fd >= 0 || trace_lines != nullptr; }
 
 void trace_line(std::string_view json) {
   if (trace_lines) trace_lines->emplace_back(json);
-  if (trace_file) {
-    std::fwrite(json.data(), 1, json.size(), trace_file);
-    std::fputc('\n', trace_file);
+  if (trace_fd < 0) return;
+  const std::size_t n = json.size() + 1;
+  if (trace_buffered + n > TRACE_BUFFER_BYTES) flush_buffer();
+  if (n > TRACE_BUFFER_BYTES) {
+    write_all(json.data(), json.size());
+    write_all("\n", 1);
+    return;
   }
+  const std::size_t at = trace_buffered;
+  std::memcpy(trace_buffer + at, json.data(), json.size());
+  trace_buffer[at + json.size()] = '\n';
+  trace_buffered = at + n;
 }
 
 JsonLine::JsonLine(std::string_view event) {

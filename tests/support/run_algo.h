@@ -31,6 +31,9 @@ struct RunOptions {
   // to run, e.g. a link placed in a tree laid out like an installed one.
   std::filesystem::path program;
   std::vector<std::string> extra_args;  // e.g. {"--heap-limit", "1000"}
+  // Above 0: the run is sent SIGTERM after this many milliseconds, and its
+  // exit code is then 128 + SIGTERM.
+  int stop_after_ms = 0;
 };
 
 struct AlgoRun {
