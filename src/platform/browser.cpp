@@ -33,8 +33,9 @@ EM_ASYNC_JS(void, page_stop, (), { await new Promise(() => {}); });
 namespace platform {
 namespace {
 
-// A wait ends at the latest after this long; a key ends it at once.
-constexpr double MAX_IDLE_MS = 1000;
+// A wait for a key alone ends after this long, when the program polls again;
+// the key itself ends it at once.
+constexpr double MAX_IDLE_MS = 10000;
 
 std::uint64_t subticks_of_ms(double ms) {
   return static_cast<std::uint64_t>(ms * (SUBTICKS_PER_TICK * TIMER_HZ) / (TIMER_DIVISOR * 1000.0));
@@ -52,33 +53,15 @@ class PageBackend final : public Backend {
   std::uint64_t script_clock() override { return subticks_of_ms(page_now_ms()); }
   TimeOfDay time_of_day() override { return time_of_day_at_microseconds(day_us()); }
 
-  // In a loop that also reads the timer the tick readings do the sleeping,
-  // as in the window.
-  void idle(std::optional<std::uint64_t> wake_at) override {
-    if (timer_read_) {
-      timer_read_ = false;
-      return;
-    }
-    wait_until(page_now_ms() + MAX_IDLE_MS, wake_at);
+  // As in the window: a poll sleeps when only a key, the script or the next
+  // tick can change what the program does; a tick reading sleeps until the
+  // count moves.
+  void idle(const Wakeup& next) override {
+    if (next.key_only || next.tick_change_from) sleep(next, true);
   }
-
-  // Sleeps until the next tick when the program reads the same tick twice
-  // after the first reading of it.
-  std::uint32_t read_ticks(std::optional<std::uint64_t> wake_at) override {
-    timer_read_ = true;
-    std::uint64_t us = day_us();
-    std::uint32_t ticks = ticks_at_microseconds(us);
-    if (ticks == last_ticks_ && ++repeats_ >= 2) {
-      const std::uint64_t next_us =
-          (std::uint64_t{ticks} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
-      const double sleep_ms = next_us > us ? static_cast<double>(next_us - us) / 1000.0 : 1.0;
-      wait_until(page_now_ms() + std::clamp(sleep_ms, 1.0, 60.0), wake_at);
-      us = day_us();
-      ticks = ticks_at_microseconds(us);
-    }
-    if (ticks != last_ticks_) repeats_ = 0;
-    last_ticks_ = ticks;
-    return ticks;
+  std::uint32_t read_ticks(const Wakeup& next) override {
+    if (next.tick_change_from && !next.key_only) sleep(next, false);
+    return ticks_at_microseconds(day_us());
   }
 
   void screen_mode_changed() override { force_present_ = true; }
@@ -98,13 +81,37 @@ class PageBackend final : public Backend {
     return static_cast<std::uint64_t>(page_local_ms_since_midnight() * 1000.0);
   }
 
-  // The program cannot draw while it waits, so the screen is shown once
-  // before each wait, if it changed.
-  void wait_until(double deadline_ms, std::optional<std::uint64_t> wake_at) {
-    if (wake_at) deadline_ms = std::min(deadline_ms, ms_of_subticks(*wake_at));
+  // Waits for the first moment of next, or a key when keys_end_it (any key
+  // wakes the page's wait). The program cannot draw while it waits, so the
+  // screen is shown once before, if it changed.
+  void sleep(const Wakeup& next, bool keys_end_it) {
     present_if_changed();
-    const double now = page_now_ms();
-    page_wait(std::max(0.0, deadline_ms - now));
+    const std::size_t keys_before = machine().keys.size();
+    for (;;) {
+      const double now = page_now_ms();
+      std::optional<double> until;
+      if (next.due) until = ms_of_subticks(*next.due);
+      if (next.tick_change_from && !next.key_only) {
+        const std::uint64_t us = day_us();
+        if (ticks_at_microseconds(us) != *next.tick_change_from) return;
+        const double change = now + ms_until_tick_leaves(*next.tick_change_from, us);
+        until = until ? std::min(*until, change) : change;
+      }
+      if (until && now >= *until) return;
+      page_wait(until ? *until - now : MAX_IDLE_MS);
+      if (keys_end_it && machine().keys.size() != keys_before) return;
+      if (!until) return;  // the program polls again
+    }
+  }
+
+  // Milliseconds until the tick count leaves tick, us being now; the last
+  // tick of the day lasts until midnight.
+  static double ms_until_tick_leaves(std::uint32_t tick, std::uint64_t us) {
+    const std::uint64_t next_us =
+        tick + 1 >= TICKS_PER_DAY
+            ? MICROSECONDS_PER_DAY
+            : (std::uint64_t{tick} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
+    return next_us > us ? std::max(1.0, static_cast<double>(next_us - us) / 1000.0) : 1.0;
   }
 
   void present_if_changed() {
@@ -149,9 +156,6 @@ class PageBackend final : public Backend {
   bool force_present_ = true;
   std::array<std::uint32_t, SCREEN_BYTES> rgba_{};  // what the canvas holds
   bool drawn_ = false;
-  std::uint32_t last_ticks_ = TICKS_PER_DAY;
-  int repeats_ = 0;
-  bool timer_read_ = false;
 };
 
 }  // namespace

@@ -18,8 +18,8 @@ class HeadlessBackend final : public Backend {
 
   std::uint64_t script_clock() override { return clock_; }
   TimeOfDay time_of_day() override { return time_of_day_of_subticks(clock_); }
-  void idle(std::optional<std::uint64_t> /*wake_at*/) override { clock_ += HEADLESS_STEP; }
-  std::uint32_t read_ticks(std::optional<std::uint64_t> /*wake_at*/) override {
+  void idle(const Wakeup& /*next*/) override { clock_ += HEADLESS_STEP; }
+  std::uint32_t read_ticks(const Wakeup& /*next*/) override {
     clock_ += HEADLESS_STEP;
     return ticks_of_subticks(clock_);
   }

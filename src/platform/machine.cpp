@@ -28,16 +28,39 @@ void check_linger() {
   if (ends && m.backend->script_clock() >= *ends) end_process(124);
 }
 
-std::optional<std::uint64_t> next_due() {
+// Between two waits on the clock a program may poll the keys a couple of
+// times (the answer field's blink polls twice: once to end its loop, once to
+// begin the next phase). More empty polls in a row without a look at the
+// clock mean it waits for a key alone.
+constexpr int KEY_ONLY_POLLS = 3;
+
+Wakeup next_wakeup(bool reading_key) {
   const Machine& m = machine();
-  return m.driver ? m.driver->next_due() : std::nullopt;
+  Wakeup next;
+  if (m.driver) {
+    next.due = m.driver->next_due();
+    const auto ends = m.backend->lingers() ? m.driver->ends_at() : std::nullopt;
+    if (ends && (!next.due || *ends < *next.due)) next.due = ends;
+  }
+  next.key_only = reading_key || m.wait.polls_without_clock >= KEY_ONLY_POLLS;
+  if (!next.key_only && m.wait.ticks_repeated) next.tick_change_from = m.wait.last_ticks;
+  return next;
 }
 
-void idle() {
+// A key poll found nothing.
+void idle(bool reading_key) {
   Machine& m = machine();
   if (!m.backend) return;
-  m.backend->idle(next_due());
+  ++m.wait.polls_without_clock;
+  m.backend->idle(next_wakeup(reading_key));
   check_linger();
+}
+
+bool key_found() {
+  Machine& m = machine();
+  if (!m.keys.waiting()) return false;
+  m.wait.polls_without_clock = 0;
+  return true;
 }
 
 }  // namespace
@@ -98,20 +121,18 @@ void wait_vertical_retrace() {
 }
 
 bool key_waiting() {
-  Machine& m = machine();
   service(true);
-  if (m.keys.waiting()) return true;
-  idle();
+  if (key_found()) return true;
+  idle(false);
   service(true);
-  return m.keys.waiting();
+  return key_found();
 }
 
 std::uint8_t read_key() {
-  Machine& m = machine();
   for (;;) {
     service(true);
-    if (m.keys.waiting()) return m.keys.pop();
-    idle();
+    if (key_found()) return machine().keys.pop();
+    idle(true);
   }
 }
 
@@ -121,13 +142,17 @@ std::uint32_t read_ticks() {
   Machine& m = machine();
   if (!m.backend) return 0;
   service(false);
-  const std::uint32_t ticks = m.backend->read_ticks(next_due());
+  m.wait.polls_without_clock = 0;
+  const std::uint32_t ticks = m.backend->read_ticks(next_wakeup(false));
+  m.wait.ticks_repeated = m.wait.last_ticks == ticks;
+  m.wait.last_ticks = ticks;
   check_linger();
   return ticks;
 }
 
 TimeOfDay time_of_day() {
   Machine& m = machine();
+  m.wait.polls_without_clock = 0;
   return m.backend ? m.backend->time_of_day() : TimeOfDay{0, 0, 0, 0};
 }
 
