@@ -71,7 +71,7 @@
           const timer = setTimeout(() => {
             sleeper = null;
             resolve();
-          }, ms);
+          }, Math.ceil(ms));
           sleeper = {resolve, timer};
         });
       },

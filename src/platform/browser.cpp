@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "platform/browser_keys.h"
@@ -111,7 +112,10 @@ class PageBackend final : public Backend {
         tick + 1 >= TICKS_PER_DAY
             ? MICROSECONDS_PER_DAY
             : (std::uint64_t{tick} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
-    return next_us > us ? std::max(1.0, static_cast<double>(next_us - us) / 1000.0) : 1.0;
+    // Whole milliseconds, rounded up: a wake-up just short of the change
+    // would only wait again.
+    return next_us > us ? std::max(1.0, std::ceil(static_cast<double>(next_us - us) / 1000.0))
+                        : 1.0;
   }
 
   void present_if_changed() {

@@ -71,7 +71,7 @@ function processes() {
 const cpuTicks = () => processes().reduce((sum, p) => sum + p.ticks, 0);
 const CLOCK_TICKS = 100;  // USER_HZ
 async function idleCpu(seconds = 15) {
-  await sleep(2000);
+  await sleep(4000);  // past the start's compiling and collecting
   const before = cpuTicks(), start = Date.now();
   await sleep(seconds * 1000);
   const used = (cpuTicks() - before) / CLOCK_TICKS;
