@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -17,12 +15,15 @@ namespace replay {
 namespace {
 
 bool read_text_file(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+  // stdio rather than iostreams, which would double the size of the page's program.
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  if (!f) return false;
+  char buffer[4096];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
 }
 
 int refuse(const std::string& message) {
@@ -58,6 +59,7 @@ int start(int argc, char** argv) {
   display.headless = options.headless;
   display.start_subticks =
       platform::subticks_at_second(options.clock_seconds.value_or(DEFAULT_CLOCK_SECONDS));
+  display.clock_seconds = options.clock_seconds;
   auto backend = platform::open_display(display, error);
   if (!backend) {
     std::fprintf(stderr, "algo: %s\n", error.c_str());
