@@ -53,7 +53,8 @@ std::uint32_t read_ticks() { return platform::read_ticks(); }
 void wait_timer(std::uint16_t n) {
   const std::uint32_t start = read_ticks();
   for (;;) {
-    const std::int64_t now = read_ticks();
+    // Only a change of the count can end a wait of more than nothing.
+    const std::int64_t now = n == 0 ? read_ticks() : platform::read_next_ticks();
     std::int64_t diff = now - static_cast<std::int64_t>(start);
     if (diff < 0) diff = -diff;
     if (diff * 100 >= n) return;

@@ -20,10 +20,14 @@ class Backend {
   // Takes in what happened outside the program (window events) and shows
   // the screen if it changed.
   virtual void pump() {}
-  // A key poll found no key: let a little time pass, at most until wake_at
-  // on the script clock when the script has something due then.
+  // A key poll found no key: let time pass, at most until wake_at on the
+  // script clock. wake_at is the first moment anything can change for the
+  // program: the script's next step or the end of the run while it only
+  // waits for a key, the next step of the clock when it may look at the
+  // clock next; none when nothing is due.
   virtual void idle(std::optional<std::uint64_t> wake_at) = 0;
-  // One reading of the tick count, letting time pass as a poll does.
+  // One reading of the tick count, letting time pass until the count
+  // changes, at most until wake_at (as for idle).
   virtual std::uint32_t read_ticks(std::optional<std::uint64_t> wake_at) = 0;
   virtual void screen_mode_changed() {}
   virtual void text_line(const std::string& /*utf8*/) {}

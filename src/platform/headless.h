@@ -1,8 +1,10 @@
 // The headless backend: the screen lives in memory and a virtual clock stands
 // in for the timer. Time passes only while the program waits: every poll that
-// finds no key and every reading of the tick count move the clock one step.
+// finds no key and every reading of the tick count move the clock one step,
+// or, once the program only waits, straight on to the moment it waits for.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/backend.h"
@@ -18,9 +20,13 @@ class HeadlessBackend final : public Backend {
 
   std::uint64_t script_clock() override { return clock_; }
   TimeOfDay time_of_day() override { return time_of_day_of_subticks(clock_); }
-  void idle(std::optional<std::uint64_t> /*wake_at*/) override { clock_ += HEADLESS_STEP; }
-  std::uint32_t read_ticks(std::optional<std::uint64_t> /*wake_at*/) override {
-    clock_ += HEADLESS_STEP;
+  void idle(std::optional<std::uint64_t> wake_at) override {
+    clock_ = std::max(clock_ + HEADLESS_STEP, wake_at.value_or(0));
+  }
+  // On to the next tick, or to wake_at if that comes first.
+  std::uint32_t read_ticks(std::optional<std::uint64_t> wake_at) override {
+    const std::uint64_t next_tick = (clock_ / SUBTICKS_PER_TICK + 1) * SUBTICKS_PER_TICK;
+    clock_ = std::max(clock_ + HEADLESS_STEP, std::min(next_tick, wake_at.value_or(next_tick)));
     return ticks_of_subticks(clock_);
   }
   bool lingers() const override { return true; }

@@ -28,15 +28,23 @@ void check_linger() {
   if (ends && m.backend->script_clock() >= *ends) end_process(124);
 }
 
-std::optional<std::uint64_t> next_due() {
+// How far a poll may let time run on the script clock. While the program only
+// waits, nothing changes for it before the script's next step or the end of
+// the run; otherwise it may look at the clock right after this poll.
+std::optional<std::uint64_t> wake_at(bool only_waiting) {
   const Machine& m = machine();
-  return m.driver ? m.driver->next_due() : std::nullopt;
+  if (!only_waiting) return m.backend->script_clock() + 1;
+  if (!m.driver) return std::nullopt;
+  std::optional<std::uint64_t> due = m.driver->next_due();
+  const auto ends = m.backend->lingers() ? m.driver->ends_at() : std::nullopt;
+  if (ends && (!due || *ends < *due)) due = ends;
+  return due;
 }
 
-void idle() {
+void idle(bool only_waiting) {
   Machine& m = machine();
   if (!m.backend) return;
-  m.backend->idle(next_due());
+  m.backend->idle(wake_at(only_waiting));
   check_linger();
 }
 
@@ -100,18 +108,23 @@ void wait_vertical_retrace() {
 bool key_waiting() {
   Machine& m = machine();
   service(true);
+  const int empty_polls = m.empty_polls;
+  m.empty_polls = 0;
   if (m.keys.waiting()) return true;
-  idle();
+  idle(empty_polls >= 2);
   service(true);
-  return m.keys.waiting();
+  if (m.keys.waiting()) return true;
+  m.empty_polls = empty_polls + 1;
+  return false;
 }
 
 std::uint8_t read_key() {
   Machine& m = machine();
+  m.empty_polls = 0;
   for (;;) {
     service(true);
     if (m.keys.waiting()) return m.keys.pop();
-    idle();
+    idle(true);
   }
 }
 
@@ -120,14 +133,26 @@ void flush_keys() { machine().keys.flush(); }
 std::uint32_t read_ticks() {
   Machine& m = machine();
   if (!m.backend) return 0;
+  m.empty_polls = 0;
   service(false);
-  const std::uint32_t ticks = m.backend->read_ticks(next_due());
+  const std::uint32_t ticks = m.backend->read_ticks(wake_at(false));
+  check_linger();
+  return ticks;
+}
+
+std::uint32_t read_next_ticks() {
+  Machine& m = machine();
+  if (!m.backend) return 0;
+  m.empty_polls = 0;
+  service(false);
+  const std::uint32_t ticks = m.backend->read_ticks(wake_at(true));
   check_linger();
   return ticks;
 }
 
 TimeOfDay time_of_day() {
   Machine& m = machine();
+  m.empty_polls = 0;
   return m.backend ? m.backend->time_of_day() : TimeOfDay{0, 0, 0, 0};
 }
 

@@ -47,6 +47,10 @@ struct Machine {
   // The graphics screen as it was when the text screen came back.
   std::optional<Screen> last_graphics;
   KeyBuffer keys;
+  // Key polls in a row that found nothing, with nothing else looked at
+  // between. The program's loops look at the clock after at most two such
+  // polls; from the third on it only waits for a key.
+  int empty_polls = 0;
   std::unique_ptr<Backend> backend;
   std::unique_ptr<Driver> driver;
   // Unit tests: lines of the text screen are kept here instead of printed,
