@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -15,15 +13,6 @@
 
 namespace replay {
 namespace {
-
-bool read_text_file(const std::string& name, std::string& text) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
-}
 
 int refuse(const std::string& message) {
   std::fprintf(stderr, "algo: %s\n", message.c_str());
@@ -45,9 +34,9 @@ int start(int argc, char** argv) {
   KeyScript script;
   if (!options.keys.empty()) {
     std::string text;
-    if (!read_text_file(options.keys, text))
-      return refuse("cannot read the key script \"" + options.keys + "\"");
-    if (!parse_key_script(text, options.keys, script, error)) return refuse(error);
+    if (!read_key_script_file(options.keys, text, error) ||
+        !parse_key_script(text, options.keys, script, error))
+      return refuse(error);
   }
   std::error_code ec;
   if (!options.shots.empty() && !std::filesystem::is_directory(options.shots, ec) &&
