@@ -175,7 +175,7 @@ void end_process(int code) {
   ending = true;
   Machine& m = machine();
   if (m.driver)
-    m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
+    code = m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
   if (m.end_hook) {
     ending = false;
     m.end_hook(code);

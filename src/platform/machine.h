@@ -38,7 +38,8 @@ class Driver {
   // When a run that ends by itself is over: the script done and the linger passed.
   virtual std::optional<std::uint64_t> ends_at() const = 0;
   // The run ends with code; shown is the graphics screen the user saw last.
-  virtual void on_end(int code, const Screen& shown) = 0;
+  // Returns the code to end with: another one when what the run writes fails.
+  virtual int on_end(int code, const Screen& shown) = 0;
 };
 
 struct Machine {

@@ -14,9 +14,9 @@
 namespace replay {
 namespace {
 
-int refuse(const std::string& message) {
+int refuse(const std::string& message, int code = 64) {
   std::fprintf(stderr, "algo: %s\n", message.c_str());
-  return 64;
+  return code;
 }
 
 }  // namespace
@@ -41,7 +41,8 @@ int start(int argc, char** argv) {
   std::error_code ec;
   if (!options.shots.empty() && !std::filesystem::is_directory(options.shots, ec) &&
       !std::filesystem::create_directories(options.shots, ec))
-    return refuse("cannot make the shots folder \"" + options.shots + "\"");
+    return refuse("cannot make the shots folder \"" + options.shots + "\": " + ec.message(),
+                  EXIT_WRITE_FAILED);
 
   platform::DisplayRequest display;
   display.headless = options.headless;
@@ -54,7 +55,7 @@ int start(int argc, char** argv) {
   }
   if (!options.trace.empty() && !open_trace_file(options.trace)) {
     backend->shutdown();
-    return refuse("cannot write the trace file \"" + options.trace + "\"");
+    return refuse("cannot write the trace file \"" + options.trace + "\"", EXIT_WRITE_FAILED);
   }
 
   platform::install_machine(std::move(backend));

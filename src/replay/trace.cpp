@@ -1,7 +1,10 @@
 #include "replay/trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "replay/trace_sink.h"
 
@@ -9,7 +12,18 @@ namespace replay {
 namespace {
 
 std::FILE* trace_file = nullptr;
+std::string trace_path;
+bool trace_failed = false;
 std::vector<std::string>* trace_lines = nullptr;
+
+// A trace that cannot be written is closed, and the run told (trace_ok).
+void fail_trace(int err) {
+  std::fclose(trace_file);
+  trace_file = nullptr;
+  trace_failed = true;
+  std::fprintf(stderr, "algo: cannot write the trace file \"%s\": %s\n", trace_path.c_str(),
+               std::strerror(err));
+}
 
 void append_json_string(std::string& out, std::string_view s) {
   static constexpr char HEX[] = "0123456789abcdef";
@@ -36,6 +50,8 @@ void append_json_string(std::string& out, std::string_view s) {
 
 bool open_trace_file(const std::filesystem::path& path) {
   close_trace();
+  trace_failed = false;
+  trace_path = path.string();
   trace_file = std::fopen(path.c_str(), "w");
   // Line buffered: a run that dies still leaves its log up to that point.
   if (trace_file) std::setvbuf(trace_file, nullptr, _IOLBF, 1 << 14);
@@ -44,18 +60,32 @@ bool open_trace_file(const std::filesystem::path& path) {
 
 void trace_to_memory(std::vector<std::string>* lines) { trace_lines = lines; }
 
-void close_trace() {
-  if (trace_file) std::fclose(trace_file);
-  trace_file = nullptr;
+bool close_trace() {
+  if (trace_file) {
+    errno = 0;
+    const bool written = std::fflush(trace_file) == 0 && !std::ferror(trace_file);
+    if (!written) {
+      fail_trace(errno);
+    } else if (std::fclose(std::exchange(trace_file, nullptr)) != 0) {
+      trace_failed = true;
+      std::fprintf(stderr, "algo: cannot write the trace file \"%s\": %s\n", trace_path.c_str(),
+                   std::strerror(errno));
+    }
+  }
+  return trace_ok();
 }
+
+bool trace_ok() { return !trace_failed; }
 
 bool tracing() { return trace_file != nullptr || trace_lines != nullptr; }
 
 void trace_line(std::string_view json) {
   if (trace_lines) trace_lines->emplace_back(json);
   if (trace_file) {
-    std::fwrite(json.data(), 1, json.size(), trace_file);
-    std::fputc('\n', trace_file);
+    errno = 0;
+    if (std::fwrite(json.data(), 1, json.size(), trace_file) != json.size() ||
+        std::fputc('\n', trace_file) == EOF)
+      fail_trace(errno);
   }
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/run_algo.h"
 
@@ -104,6 +108,45 @@ TEST(HeadlessRun, TheSameScriptAndClockReplayTheSameDeal) {
   ASSERT_TRUE(read_shot(a.shots / "deal.png", pa, palette));
   ASSERT_TRUE(read_shot(b.shots / "deal.png", pb, palette));
   EXPECT_EQ(pa, pb);
+}
+
+// A trace or shot that cannot be written ends the run with 74, naming the file.
+TEST(HeadlessRun, ATraceOrShotThatCannotBeWrittenEndsTheRunWith74) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(ALGO_TEST_TMP) / "unwritable";
+  fs::remove_all(dir);
+  for (const char* blocked : {"a.png", "final.png"}) fs::create_directories(dir / blocked / "x");
+  std::ofstream(dir / "plain-file") << "";
+  struct Case {
+    std::vector<std::string> args;
+    std::string script, message;
+    bool shot_b = false;  // whether the shot after the failing one was taken
+  };
+  const std::vector<Case> cases = {
+      {{"--trace", "/dev/full"}, "Down wait 5 Up", "cannot write the trace file \"/dev/full\""},
+      {{"--trace", (dir / "no-such-folder" / "t.jsonl").string()},
+       "Down",
+       "cannot write the trace file \"" + (dir / "no-such-folder" / "t.jsonl").string() + "\""},
+      {{"--shots", dir.string()},
+       "shot a Down wait 5 shot b",
+       "cannot write the shot \"" + (dir / "a.png").string() + "\""},
+      {{"--shots", dir.string()},
+       "shot b Down wait 5 F10",
+       "cannot write the shot \"" + (dir / "final.png").string() + "\"",
+       true},
+      {{"--shots", (dir / "plain-file").string()},
+       "F10",
+       "cannot make the shots folder \"" + (dir / "plain-file").string() + "\""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "b.png");
+    RunOptions o;
+    o.extra_args = c.args;
+    const AlgoRun run = run_algo(c.script, o);
+    EXPECT_EQ(run.exit_code, 74) << c.message;
+    EXPECT_NE(run.err.find("algo: " + c.message), std::string::npos) << run.err;
+    EXPECT_EQ(fs::exists(dir / "b.png"), c.shot_b) << c.message;
+  }
 }
 
 }  // namespace

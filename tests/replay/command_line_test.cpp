@@ -78,6 +78,8 @@ TEST(CommandLine, HelpVersionAndRefusals) {
   for (const char* option : {"Алгоритмы", "--headless", "--keys", "--shots", "--trace", "--clock",
                              "--linger", "--heap-limit", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
+  EXPECT_NE(help.find("(default " + std::to_string(DEFAULT_HEAP_BYTES) + ")"), std::string::npos);
+  EXPECT_NE(help.find("74 when the trace or a shot cannot be written"), std::string::npos);
 
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(start_with({"--bogus"}), 64);
