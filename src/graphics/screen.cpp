@@ -1,6 +1,7 @@
 #include "graphics/screen.h"
 
 #include <cstring>
+#include <vector>
 
 #include "replay/trace.h"
 
@@ -46,7 +47,12 @@ std::uint8_t read_key() {
   return key;
 }
 
-void flush_keyboard() { platform::flush_keys(); }
+void flush_keyboard() {
+  const std::vector<std::uint8_t> dropped = platform::flush_keys();
+  // So that a script's writer sees why a key typed ahead did nothing.
+  if (!dropped.empty() && replay::tracing())
+    replay::JsonLine("flush").list("codes", dropped).emit();
+}
 
 std::uint32_t read_ticks() { return platform::read_ticks(); }
 

@@ -128,7 +128,7 @@ std::uint8_t read_key() {
   }
 }
 
-void flush_keys() { machine().keys.flush(); }
+std::vector<std::uint8_t> flush_keys() { return machine().keys.flush(); }
 
 std::uint32_t read_ticks() {
   Machine& m = machine();

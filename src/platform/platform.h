@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -48,7 +49,9 @@ void wait_vertical_retrace();
 // only waits for a key: time may pass straight on to the script's next step.
 bool key_waiting();
 std::uint8_t read_key();  // waits for a key if none is there
-void flush_keys();        // discards every waiting keystroke, never waits
+// Discards every waiting keystroke, never waits; returns the bytes dropped as
+// read_key would have delivered them.
+std::vector<std::uint8_t> flush_keys();
 
 // --- time ----------------------------------------------------------------------
 // The tick count since midnight (0 .. TICKS_PER_DAY - 1). A poll, like the keys.

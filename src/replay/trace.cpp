@@ -118,6 +118,17 @@ JsonLine& JsonLine::pair(std::string_view k, long long a, long long b) {
   return *this;
 }
 
+JsonLine& JsonLine::list(std::string_view k, std::span<const std::uint8_t> values) {
+  key(k);
+  text_ += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text_ += ',';
+    text_ += std::to_string(values[i]);
+  }
+  text_ += ']';
+  return *this;
+}
+
 void JsonLine::emit() {
   text_ += '}';
   if (tracing()) trace_line(text_);
