@@ -347,6 +347,7 @@ AlgoRun run_algo(std::string_view script, const RunOptions& options) {
     if (ec) ADD_FAILURE() << "cannot copy " << res << " into the run: " << ec.message();
   }
   std::ofstream(run.dir / "keys.txt", std::ios::binary) << script;
+  if (options.prepare) options.prepare(run.dir);
 
   std::vector<std::string> args = {ALGO_BINARY,   "--headless",  "--keys",
                                    "keys.txt",    "--shots",     "shots",

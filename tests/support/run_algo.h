@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ struct RunOptions {
   // "-" leaves the working folder without one; a folder puts an empty folder there.
   std::string res_file;
   std::vector<std::string> extra_args;  // e.g. {"--heap-limit", "1000"}
+  // Called with the run's working folder before the program starts (to put
+  // something odd in place of algo.res, with res_file "-").
+  std::function<void(const std::filesystem::path& dir)> prepare;
 };
 
 struct AlgoRun {
