@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: install what the build needs, then build.
 set -euo pipefail
 
-ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev)
+ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev libpng-dev zlib1g-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

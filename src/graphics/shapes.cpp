@@ -27,7 +27,7 @@ void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y
         .emit();
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  // Clamped, not tested: a rectangle wholly outside still colours the nearest edge.
+  // Clamped, not rejected: a rectangle wholly outside still colours the nearest edge.
   const ClipWindow& clip = state().clip_window;
   x1 = min_long(max_long(x1, clip.x_min), clip.x_max);
   x2 = min_long(max_long(x2, clip.x_min), clip.x_max);

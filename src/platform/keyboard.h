@@ -17,17 +17,31 @@ struct Keystroke {
   bool operator==(const Keystroke&) const = default;
 };
 
-// Scan codes that extended keys deliver after the 0.
-namespace scan {
-constexpr std::uint8_t SHIFT_TAB = 15, F1 = 59, F10 = 68, F11 = 133, F12 = 134;
-constexpr std::uint8_t HOME = 71, UP = 72, PGUP = 73, LEFT = 75, RIGHT = 77, END = 79, DOWN = 80,
-                       PGDN = 81, INS = 82, DEL = 83;
-}  // namespace scan
+// The names of the key codes, the one list for every layer (graphics/keys.h
+// passes it on): the bytes of ordinary keys, and the scan codes that extended
+// keys deliver after the 0.
+namespace keys {
+
+constexpr std::uint8_t KEY_EXTENDED = 0;
+constexpr std::uint8_t KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_ENTER = 13, KEY_ESC = 27, KEY_SPACE = 32,
+                       KEY_PLUS = 43;
+
+constexpr std::uint8_t SCAN_SHIFT_TAB = 15, SCAN_F1 = 59, SCAN_F10 = 68, SCAN_F11 = 133,
+                       SCAN_F12 = 134;
+constexpr std::uint8_t SCAN_HOME = 71, SCAN_UP = 72, SCAN_PGUP = 73, SCAN_LEFT = 75,
+                       SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PGDN = 81,
+                       SCAN_INS = 82, SCAN_DEL = 83;
 
 // Scan codes of the letter keys A..Z, which Alt+letter delivers.
 constexpr std::array<std::uint8_t, 26> LETTER_SCANS = {30, 48, 46, 32, 18, 33, 34, 35, 23,
                                                        36, 37, 38, 50, 49, 24, 25, 16, 19,
                                                        31, 20, 22, 47, 17, 45, 21, 44};
+constexpr std::uint8_t alt_letter_scan(char capital) {
+  return LETTER_SCANS[static_cast<std::size_t>(capital - 'A')];
+}
+constexpr std::uint8_t SCAN_ALT_G = alt_letter_scan('G'), SCAN_ALT_X = alt_letter_scan('X');
+
+}  // namespace keys
 
 class KeyBuffer {
  public:

@@ -38,7 +38,9 @@ std::uint8_t* frame_buffer();
 void load_dac(int first, int count, const std::uint8_t* rgb6);
 // The DAC as it is now: 256 triples of 6-bit values.
 std::span<const std::uint8_t, DAC_REGISTERS * 3> dac();
-// Returns once a vertical retrace has begun (at once in headless runs).
+// Stands for the wait for a vertical retrace, but waits for nothing: the
+// window backend takes in its window events and presents the screen if it
+// changed, as a poll does; a headless run returns at once.
 void wait_vertical_retrace();
 
 // --- keyboard ----------------------------------------------------------------

@@ -5,6 +5,8 @@
 namespace platform {
 namespace {
 
+using namespace keys;
+
 KeyAction key(Keystroke k) { return {KeyAction::Kind::KEY, k}; }
 KeyAction ext(std::uint8_t scan) { return key(Keystroke::extended(scan)); }
 
@@ -14,20 +16,20 @@ struct ScanOf {
 };
 
 constexpr ScanOf CURSOR_BLOCK[] = {
-    {SDL_SCANCODE_UP, scan::UP},       {SDL_SCANCODE_DOWN, scan::DOWN},
-    {SDL_SCANCODE_LEFT, scan::LEFT},   {SDL_SCANCODE_RIGHT, scan::RIGHT},
-    {SDL_SCANCODE_HOME, scan::HOME},   {SDL_SCANCODE_END, scan::END},
-    {SDL_SCANCODE_PAGEUP, scan::PGUP}, {SDL_SCANCODE_PAGEDOWN, scan::PGDN},
-    {SDL_SCANCODE_INSERT, scan::INS},  {SDL_SCANCODE_DELETE, scan::DEL},
+    {SDL_SCANCODE_UP, SCAN_UP},       {SDL_SCANCODE_DOWN, SCAN_DOWN},
+    {SDL_SCANCODE_LEFT, SCAN_LEFT},   {SDL_SCANCODE_RIGHT, SCAN_RIGHT},
+    {SDL_SCANCODE_HOME, SCAN_HOME},   {SDL_SCANCODE_END, SCAN_END},
+    {SDL_SCANCODE_PAGEUP, SCAN_PGUP}, {SDL_SCANCODE_PAGEDOWN, SCAN_PGDN},
+    {SDL_SCANCODE_INSERT, SCAN_INS},  {SDL_SCANCODE_DELETE, SCAN_DEL},
 };
 
 // With NumLock on the keypad types digits through text input instead.
 constexpr ScanOf KEYPAD_WITHOUT_NUM_LOCK[] = {
-    {SDL_SCANCODE_KP_8, scan::UP},   {SDL_SCANCODE_KP_2, scan::DOWN},
-    {SDL_SCANCODE_KP_4, scan::LEFT}, {SDL_SCANCODE_KP_6, scan::RIGHT},
-    {SDL_SCANCODE_KP_7, scan::HOME}, {SDL_SCANCODE_KP_1, scan::END},
-    {SDL_SCANCODE_KP_9, scan::PGUP}, {SDL_SCANCODE_KP_3, scan::PGDN},
-    {SDL_SCANCODE_KP_0, scan::INS},  {SDL_SCANCODE_KP_PERIOD, scan::DEL},
+    {SDL_SCANCODE_KP_8, SCAN_UP},   {SDL_SCANCODE_KP_2, SCAN_DOWN},
+    {SDL_SCANCODE_KP_4, SCAN_LEFT}, {SDL_SCANCODE_KP_6, SCAN_RIGHT},
+    {SDL_SCANCODE_KP_7, SCAN_HOME}, {SDL_SCANCODE_KP_1, SCAN_END},
+    {SDL_SCANCODE_KP_9, SCAN_PGUP}, {SDL_SCANCODE_KP_3, SCAN_PGDN},
+    {SDL_SCANCODE_KP_0, SCAN_INS},  {SDL_SCANCODE_KP_PERIOD, SCAN_DEL},
 };
 
 std::optional<std::uint8_t> cursor_scan(SDL_Scancode sc, bool num_lock) {
@@ -47,18 +49,18 @@ KeyAction translate_key_down(SDL_Scancode sc, Uint16 modifiers) {
   if (sc == SDL_SCANCODE_F11 || (alt && enter)) return {KeyAction::Kind::TOGGLE_FULLSCREEN, {}};
   if (alt && !(modifiers & KMOD_CTRL) && sc >= SDL_SCANCODE_A && sc <= SDL_SCANCODE_Z)
     return ext(LETTER_SCANS[static_cast<std::size_t>(sc - SDL_SCANCODE_A)]);
-  if (enter) return key(Keystroke::byte(13));
+  if (enter) return key(Keystroke::byte(KEY_ENTER));
   if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10)
-    return ext(static_cast<std::uint8_t>(scan::F1 + (sc - SDL_SCANCODE_F1)));
+    return ext(static_cast<std::uint8_t>(SCAN_F1 + (sc - SDL_SCANCODE_F1)));
   switch (sc) {
     case SDL_SCANCODE_ESCAPE:
-      return key(Keystroke::byte(27));
+      return key(Keystroke::byte(KEY_ESC));
     case SDL_SCANCODE_BACKSPACE:
-      return key(Keystroke::byte(8));
+      return key(Keystroke::byte(KEY_BACKSPACE));
     case SDL_SCANCODE_TAB:
-      return modifiers & KMOD_SHIFT ? ext(scan::SHIFT_TAB) : key(Keystroke::byte(9));
+      return modifiers & KMOD_SHIFT ? ext(SCAN_SHIFT_TAB) : key(Keystroke::byte(KEY_TAB));
     case SDL_SCANCODE_F12:
-      return ext(scan::F12);
+      return ext(SCAN_F12);
     default:
       break;
   }

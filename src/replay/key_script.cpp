@@ -9,10 +9,10 @@
 
 namespace replay {
 
-namespace scan = platform::scan;
-using platform::LETTER_SCANS;
 using platform::SUBTICKS_PER_TICK;
 namespace {
+
+using namespace platform::keys;
 
 struct NamedKey {
   std::string_view name;  // lower case
@@ -20,33 +20,20 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 27> NAMED_KEYS = {{
-    {"enter", Keystroke::byte(13)},
-    {"esc", Keystroke::byte(27)},
-    {"backspace", Keystroke::byte(8)},
-    {"tab", Keystroke::byte(9)},
-    {"space", Keystroke::byte(32)},
-    {"up", Keystroke::extended(scan::UP)},
-    {"down", Keystroke::extended(scan::DOWN)},
-    {"left", Keystroke::extended(scan::LEFT)},
-    {"right", Keystroke::extended(scan::RIGHT)},
-    {"home", Keystroke::extended(scan::HOME)},
-    {"end", Keystroke::extended(scan::END)},
-    {"pgup", Keystroke::extended(scan::PGUP)},
-    {"pgdn", Keystroke::extended(scan::PGDN)},
-    {"ins", Keystroke::extended(scan::INS)},
-    {"del", Keystroke::extended(scan::DEL)},
-    {"f1", Keystroke::extended(scan::F1)},
-    {"f2", Keystroke::extended(scan::F1 + 1)},
-    {"f3", Keystroke::extended(scan::F1 + 2)},
-    {"f4", Keystroke::extended(scan::F1 + 3)},
-    {"f5", Keystroke::extended(scan::F1 + 4)},
-    {"f6", Keystroke::extended(scan::F1 + 5)},
-    {"f7", Keystroke::extended(scan::F1 + 6)},
-    {"f8", Keystroke::extended(scan::F1 + 7)},
-    {"f9", Keystroke::extended(scan::F1 + 8)},
-    {"f10", Keystroke::extended(scan::F10)},
-    {"f11", Keystroke::extended(scan::F11)},
-    {"f12", Keystroke::extended(scan::F12)},
+    {"enter", Keystroke::byte(KEY_ENTER)},         {"esc", Keystroke::byte(KEY_ESC)},
+    {"backspace", Keystroke::byte(KEY_BACKSPACE)}, {"tab", Keystroke::byte(KEY_TAB)},
+    {"space", Keystroke::byte(KEY_SPACE)},         {"up", Keystroke::extended(SCAN_UP)},
+    {"down", Keystroke::extended(SCAN_DOWN)},      {"left", Keystroke::extended(SCAN_LEFT)},
+    {"right", Keystroke::extended(SCAN_RIGHT)},    {"home", Keystroke::extended(SCAN_HOME)},
+    {"end", Keystroke::extended(SCAN_END)},        {"pgup", Keystroke::extended(SCAN_PGUP)},
+    {"pgdn", Keystroke::extended(SCAN_PGDN)},      {"ins", Keystroke::extended(SCAN_INS)},
+    {"del", Keystroke::extended(SCAN_DEL)},        {"f1", Keystroke::extended(SCAN_F1)},
+    {"f2", Keystroke::extended(SCAN_F1 + 1)},      {"f3", Keystroke::extended(SCAN_F1 + 2)},
+    {"f4", Keystroke::extended(SCAN_F1 + 3)},      {"f5", Keystroke::extended(SCAN_F1 + 4)},
+    {"f6", Keystroke::extended(SCAN_F1 + 5)},      {"f7", Keystroke::extended(SCAN_F1 + 6)},
+    {"f8", Keystroke::extended(SCAN_F1 + 7)},      {"f9", Keystroke::extended(SCAN_F1 + 8)},
+    {"f10", Keystroke::extended(SCAN_F10)},        {"f11", Keystroke::extended(SCAN_F11)},
+    {"f12", Keystroke::extended(SCAN_F12)},
 }};
 
 std::string lower(std::string_view s) {

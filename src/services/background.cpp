@@ -40,7 +40,7 @@ void load_screen(ScreenId screen_id) {
     fail("Ошибка при чтении файла algo.res"_cp866, rc != platform::FILE_OK ? rc : READ_SHORT);
   file.close();
   gfx::set_palette(assets::FIXED_PALETTE);
-  if (replay::tracing()) replay::JsonLine("screen").num("id", screen_id).emit();
+  if (replay::tracing()) replay::JsonLine("screen").num("id", static_cast<int>(screen_id)).emit();
 }
 
 }  // namespace services

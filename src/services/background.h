@@ -2,11 +2,11 @@
 // pictures, each followed on screen by the fixed palette.
 #pragma once
 
-#include <cstdint>
+#include "assets/screen_ids.h"
 
 namespace services {
 
-using ScreenId = std::uint8_t;
+using assets::ScreenId;
 constexpr const char* PICTURE_FILE = "algo.res";
 constexpr int READ_SHORT = 100;  // exit code when the file ends inside the picture
 

@@ -8,26 +8,14 @@
 #include "platform/platform.h"
 #include "services/background.h"
 #include "services/main_font.h"
-#include "shell/menu_actions.h"
-#include "text/cp866.h"
+#include "shell/menu_items.h"
 
 namespace shell {
-
-const std::array<std::string_view, MENU_ITEM_COUNT> MENU_ITEMS = {
-    "Алгоритмы. Часть 1"_cp866,
-    "Алгоритмы. Часть 2"_cp866,
-    "Алгоритмы. Часть 3"_cp866,
-    "Алгоритмы. Часть 4"_cp866,
-    "Алгоритмы. Часть 5"_cp866,
-    "Алгоритмы. Часть 6"_cp866,
-    "ВЫХОД"_cp866,
-};
 
 namespace {
 
 using namespace gfx::keys;
 
-constexpr std::uint8_t MENU_PICTURE = 5;
 constexpr int BAR_X = 76, BAR_TOP = 30, ROW_PITCH = 20, CAPTION_X = 160, CAPTION_Y = 39;
 
 [[noreturn]] void end_program() {
@@ -42,21 +30,21 @@ void draw_menu_row(int item, bool selected) {
   gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * item), bar,
                   gfx::COLOR_KEY_NONE);
   gfx::draw_text_at(CAPTION_X, static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * item),
-                    MENU_ITEMS[item]);
+                    menu_items()[static_cast<std::size_t>(item)].caption);
 }
 
 void draw_whole_menu(const MainMenu& menu) {
   gfx::set_text_style(services::main_font, 0, 4);
   gfx::set_text_align(1, 1);
   gfx::set_color(15);
-  for (int i = 0; i < MENU_ITEM_COUNT; ++i) draw_menu_row(i, false);
+  for (std::size_t i = 0; i < menu_items().size(); ++i) draw_menu_row(static_cast<int>(i), false);
   gfx::set_color(0);
   // Both items are the same at this moment.
   gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * menu.selected_item),
                   assets::MENU_BAR_SELECTED, gfx::COLOR_KEY_NONE);
   gfx::draw_text_at(CAPTION_X,
                     static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * menu.highlighted_item),
-                    MENU_ITEMS[menu.highlighted_item]);
+                    menu_items()[menu.highlighted_item].caption);
 }
 
 void draw_changed_rows(const MainMenu& menu) {
@@ -69,9 +57,10 @@ void draw_changed_rows(const MainMenu& menu) {
 void run_program() {
   services::init_main_font();
   gfx::enter_graphics_mode();
-  services::load_screen(MENU_PICTURE);
+  services::load_screen(services::ScreenId::MENU);
   MainMenu menu;
   draw_whole_menu(menu);
+  const auto item_count = static_cast<std::uint8_t>(menu_items().size());
 
   while (!menu.exit_requested) {
     if (gfx::key_waiting()) {
@@ -80,18 +69,20 @@ void run_program() {
         const std::uint8_t scan = gfx::read_key();
         if (scan == SCAN_F10) menu.exit_requested = true;
         if (scan == SCAN_UP)
-          menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 6) % 7);
+          menu.selected_item =
+              static_cast<std::uint8_t>((menu.selected_item + item_count - 1) % item_count);
         if (scan == SCAN_DOWN)
-          menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % 7);
+          menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % item_count);
       }
       if (key == KEY_ESC) menu.exit_requested = true;
       if (key == KEY_ENTER) {
         gfx::clear_screen();
-        if (menu.selected_item == EXIT_ITEM) end_program();
-        run_exercise(menu.selected_item);
+        const MenuItem& item = menu_items()[menu.selected_item];
+        if (item.run == nullptr) end_program();
+        item.run();
         gfx::flush_keyboard();
         gfx::clear_screen();
-        services::load_screen(MENU_PICTURE);
+        services::load_screen(services::ScreenId::MENU);
         menu.selected_item = menu.highlighted_item;
         draw_whole_menu(menu);
       }

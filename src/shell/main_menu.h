@@ -1,16 +1,10 @@
-// The main menu: seven bars with captions, the highlight, and the loop that
-// runs one exercise at a time.
+// The main menu: a bar with its caption for each item of menu_items(), the
+// highlight, and the loop that runs one exercise at a time.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string_view>
 
 namespace shell {
-
-constexpr int MENU_ITEM_COUNT = 7;
-constexpr int EXIT_ITEM = 6;
-extern const std::array<std::string_view, MENU_ITEM_COUNT> MENU_ITEMS;
 
 struct MainMenu {
   std::uint8_t selected_item = 0;

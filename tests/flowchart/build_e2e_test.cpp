@@ -61,7 +61,7 @@ int chart_blocks(const Events& events) {
   int n = 0;
   for (const TraceEvent& e : events)
     if (e.ev == "image" && (e.num("x") == 233 || e.num("x") == 226) && e.num("y") >= 50 &&
-        (e.num("y") - 50) % fc::BLOCK_ROW_PITCH == 0)
+        (e.num("y") - 50) % 23 == 0)
       ++n;
   return n;
 }
@@ -87,11 +87,11 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
 
   const Events& all = run.trace;
   for (int kind = 0; kind < 6; ++kind) {
-    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(
-        deal->slot_of_kind[static_cast<std::size_t>(kind)])];
-    const int left = pos.x + 20 - (kind == fc::BLOCK_OUTPUT ? 8 : 0);
-    EXPECT_EQ(count_image(all, image_of(kind), left, pos.y + 110), 1) << "kind " << kind;
-    EXPECT_NE(find_fill(all, pos.x + 12, pos.y + 110, pos.x + 69, pos.y + 128, 111), nullptr);
+    const SlotPlace& place =
+        SLOTS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    const int left = place.anchor_x - (kind == fc::BLOCK_OUTPUT ? 8 : 0);
+    EXPECT_EQ(count_image(all, image_of(kind), left, place.anchor_y), 1) << "kind " << kind;
+    EXPECT_NE(find_fill(all, place.bar_x1, place.bar_y1, place.bar_x2, place.bar_y2, 111), nullptr);
   }
   for (const TraceEvent& e : only(all, "image"))
     if (e.str("name").ends_with("_BLOCK")) {
@@ -99,10 +99,10 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
     }
 
   for (std::size_t i = 0; i < 6; ++i) {
-    const auto cap = fc::KEY_CAP_POSITIONS[i];
-    EXPECT_EQ(count_image(all, "KEY_CAP", cap.x + 70, cap.y + 110), 1) << "slot " << i;
+    const SlotPlace& place = SLOTS[i];
+    EXPECT_EQ(count_image(all, "KEY_CAP", place.cap_x, place.cap_y), 1) << "slot " << i;
     const TraceEvent* label =
-        find_text(all, cap.x + 79, cap.y + 118, std::string(1, fc::KEY_LABELS[i]));
+        find_text(all, place.label_x, place.label_y, std::string(1, place.key));
     ASSERT_NE(label, nullptr) << "slot " << i;
     EXPECT_EQ(label->num("color"), 15);
   }
@@ -123,12 +123,11 @@ TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
   EXPECT_NE(find_digits(all, 100, 64, 1, "9*9/3"), nullptr);
 
   // Colour key 204 lets the slot bar show through the corners of the oval.
-  const Shot shot = read_shot(run, "dealt");
-  ASSERT_TRUE(shot.ok);
+  const Shot shot = load_shot(run, "dealt");
   for (int kind : {fc::BLOCK_BEGIN, fc::BLOCK_END}) {
-    const auto pos = fc::SLOT_POSITIONS[static_cast<std::size_t>(
-        deal->slot_of_kind[static_cast<std::size_t>(kind)])];
-    EXPECT_EQ(shot.at(pos.x + 20, pos.y + 110), 111) << "kind " << kind;
+    const SlotPlace& place =
+        SLOTS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    EXPECT_EQ(shot.at(place.anchor_x, place.anchor_y), 111) << "kind " << kind;
   }
 }
 
@@ -186,16 +185,14 @@ TEST(FlowchartBuild, RightChartThenRightAnswerMovesToTheNextExample) {
   EXPECT_EQ(next->example, "5*6/2");
 
   // Arrows below the rows placed so far, ending one pixel above the next row.
-  const Shot half = read_shot(run, "half");
-  ASSERT_TRUE(half.ok);
+  const Shot half = load_shot(run, "half");
   for (int row = 0; row < 3; ++row) {
     const int top = 50 + 23 * row;
     for (int y = top + 18; y <= top + 22; ++y) EXPECT_EQ(half.at(254, y), 193) << "row " << row;
     EXPECT_EQ(half.at(252, top + 20), 193);
     EXPECT_EQ(half.at(256, top + 20), 193);
   }
-  const Shot built = read_shot(run, "built");
-  ASSERT_TRUE(built.ok);
+  const Shot built = load_shot(run, "built");
   // Below the last block (19 rows high) no arrow.
   for (int y = 165 + 19; y <= 165 + 22; ++y) EXPECT_NE(built.at(254, y), 193) << "below row 5";
   EXPECT_NE(built.at(252, 165 + 20), 193);
@@ -289,8 +286,7 @@ TEST(FlowchartBuild, BackspaceClearsTheBlockAndItsArrowOnly) {
       run_algo(OPEN_PART5 + keys_for(deal, {0, 1, 2}) + "Backspace shot undone\n", quick());
   // Row 2 starts at y 96; the arrow below row 1 ends at 95 and stays.
   EXPECT_NE(find_fill(after_key(run, 8), 226, 96, 283, 119, 204), nullptr);
-  const Shot shot = read_shot(run, "undone");
-  ASSERT_TRUE(shot.ok);
+  const Shot shot = load_shot(run, "undone");
   EXPECT_EQ(shot.at(254, 95), 193);
   for (int y = 96; y <= 119; ++y) EXPECT_EQ(shot.at(240, y), 204) << "y " << y;
 

@@ -73,8 +73,7 @@ TEST(FlowchartRead, ChartPromptAndTypedExample) {
   EXPECT_NE(find_text(all, 110, 25, "запиши пример."), nullptr);
   EXPECT_NE(find_fill(all, 152, 50, 290, 85, 120), nullptr);
 
-  const Shot shot = read_shot(run, "chart");
-  ASSERT_TRUE(shot.ok);
+  const Shot shot = load_shot(run, "chart");
   // Arrows below rows 0 to 4, none below the last block.
   for (int row = 0; row < 5; ++row) {
     const int top = 49 + 23 * row;

@@ -183,7 +183,9 @@ TEST(Layers, EveryIncludeIsAllowedByTheTable) {
 class ForbiddenInclude : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(ALGO_TEST_TMP) / "layers";
+    // Each case a folder of its own: ctest runs them side by side.
+    dir_ = fs::path(ALGO_TEST_TMP) / "layers" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -16,11 +16,11 @@ void expect_construct_sets(const MatchTable& table) {
   static T exercise;  // static, like the menu's instance
   std::memset(&exercise.pairs, 0x5A, sizeof exercise.pairs);
   exercise.question_count = 3;
-  exercise.error_count = 7;
+  exercise.error_count = decltype(exercise.error_count)(7);
   exercise.construct();
   EXPECT_EQ(std::memcmp(&exercise.pairs, &table, sizeof table), 0);
   EXPECT_EQ(exercise.question_count, 10);
-  EXPECT_EQ(exercise.error_count, 7);
+  EXPECT_EQ(exercise.error_count.value(), 7);
 }
 
 TEST(MatchingConstruct, SeriesMatchTakesSeriesAlgorithmPairs) {

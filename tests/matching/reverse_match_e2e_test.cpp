@@ -28,7 +28,7 @@ TEST_F(MatchingReversePlay, PlaysFromTheMenuToTheGradeAndBack) {
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0, 5}));
   EXPECT_EQ(count_image(run.trace, "RIGHT_BANNER", 57, 126), 10);
   EXPECT_EQ(run.count_image("WRONG_BANNER"), 0);
-  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"}));
+  EXPECT_EQ(grades(run), (Grades{{"0", "5"}}));
   const auto& start = segments_.at(key_segment(segments_, 13));
   for (auto [y, text] :
        {std::pair{25, "Для указанного алгоритма"}, std::pair{38, "выбери подходящий ряд чисел."}}) {
@@ -132,7 +132,7 @@ TEST(MatchingReverseE2E, HighlightRedrawsTwoRowsAndWrongTriesCount) {
   // Choice 2 is the answer to question 1.
   EXPECT_EQ(count_image(segments.at(key_segment(segments, 13, 1)), "RIGHT_BANNER", 57, 126), 1);
   EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 47, 126), 3);
-  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"3", "3"}));
+  EXPECT_EQ(grades(run), (Grades{{"3", "3"}}));
 }
 
 TEST(MatchingReverseE2E, EscLeavesWithoutGradeAndF10EndsTheProgram) {

@@ -35,7 +35,7 @@ TEST_F(MatchingSeriesPlay, PlaysFromTheMenuToTheGradeAndBack) {
   EXPECT_EQ(run.count_image("WRONG_BANNER"), 0);
   EXPECT_EQ(run.count_image("GRADE_PANEL"), 1);
   // The hint costs nothing: no errors, grade 5.
-  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"}));
+  EXPECT_EQ(grades(run), (Grades{{"0", "5"}}));
   // After every verdict the banner area is painted over.
   const auto fills = run.events("fill");
   int banner_fills = 0;
@@ -199,7 +199,7 @@ TEST(MatchingSeriesE2E, WrongAnswersAreCountedInTheGrade) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 47, 126), c.errors);
     EXPECT_EQ(run.count_image("RIGHT_BANNER"), 10);
-    EXPECT_EQ(grade_digits(run), (std::vector<std::string>{std::to_string(c.errors), c.grade}));
+    EXPECT_EQ(grades(run), (Grades{{std::to_string(c.errors), c.grade}}));
   }
 }
 
@@ -273,7 +273,7 @@ TEST(MatchingSeriesE2E, EscLeavesWithoutGradeAndARerunStartsAfresh) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0, 5, 0, 5}));
   EXPECT_EQ(run.count_image("GRADE_PANEL"), 1);
-  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"}));
+  EXPECT_EQ(grades(run), (Grades{{"0", "5"}}));
 }
 
 // F10 ends the whole program at once, exit code 0, no grade, no menu.

@@ -130,12 +130,12 @@ TEST_F(DealTest, EveryArrangementComesOutAboutEquallyOften) {
 
 TEST(OrderingConstruct, SetsOnlyTheErrorCount) {
   static OrderingExercise exercise;  // zero at start, like the program's instance
-  EXPECT_EQ(exercise.error_count, 0);
-  exercise.error_count = 7;
+  EXPECT_EQ(exercise.error_count.value(), 0);
+  exercise.error_count = decltype(exercise.error_count)(7);
   exercise.last_line = 5;
   exercise.line_step.fill(3);
   exercise.construct();
-  EXPECT_EQ(exercise.error_count, 0);
+  EXPECT_EQ(exercise.error_count.value(), 0);
   EXPECT_EQ(exercise.last_line, 5);
   EXPECT_EQ(exercise.line_step[9], 3);
 }

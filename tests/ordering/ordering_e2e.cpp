@@ -96,27 +96,4 @@ Deal Planner::deal(std::size_t n) {
   return all[n];
 }
 
-std::vector<TraceEvent> slice(const AlgoRun& run, std::string_view ev, std::size_t from,
-                              std::size_t to) {
-  std::vector<TraceEvent> out;
-  for (std::size_t i = from; i < to && i < run.trace.size(); ++i)
-    if (run.trace[i].ev == ev) out.push_back(run.trace[i]);
-  return out;
-}
-
-std::vector<std::string> grade_digits(const AlgoRun& run) {
-  std::vector<std::string> out;
-  for (const TraceEvent& e : run.events("digits"))
-    if (e.num("x") == 187 && (e.num("y") == 84 || e.num("y") == 104)) out.push_back(e.str("text"));
-  return out;
-}
-
-int count_image_at(const std::vector<TraceEvent>& images, std::string_view name, long long x,
-                   long long y) {
-  int n = 0;
-  for (const TraceEvent& e : images)
-    if (e.str("name") == name && e.num("x") == x && e.num("y") == y) ++n;
-  return n;
-}
-
 }  // namespace ordering_e2e

@@ -12,10 +12,16 @@
 #include <vector>
 
 #include "support/run_algo.h"
+#include "support/trace_queries.h"
 
 namespace ordering_e2e {
 
 using testing_support::AlgoRun;
+using testing_support::between;
+using testing_support::count_image;
+using testing_support::Grades;
+using testing_support::grades;
+using testing_support::only;
 using testing_support::RunOptions;
 using testing_support::TraceEvent;
 
@@ -62,13 +68,5 @@ class Planner {
   RunOptions options_;
   std::string script_;
 };
-
-// Events of one kind in [from, to) of the trace.
-std::vector<TraceEvent> slice(const AlgoRun& run, std::string_view ev, std::size_t from,
-                              std::size_t to);
-// The grade panel's numbers as drawn: {errors, grade}, or empty.
-std::vector<std::string> grade_digits(const AlgoRun& run);
-int count_image_at(const std::vector<TraceEvent>& images, std::string_view name, long long x,
-                   long long y);
 
 }  // namespace ordering_e2e

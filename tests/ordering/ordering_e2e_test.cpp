@@ -80,13 +80,13 @@ TEST(OrderingPlay, ElevenTasksWithWrongTriesEndInTheGrade) {
   const std::vector<Deal> ds = deals(run);
   EXPECT_EQ(titles_of(ds), catalogue_titles());
   EXPECT_EQ(run.count_image("WRONG_BANNER"), 3);
-  EXPECT_EQ(count_image_at(run.events("image"), "WRONG_BANNER", 117, 167), 3);
-  EXPECT_EQ(count_image_at(run.events("image"), "RIGHT_BANNER", 127, 167), 11);
+  EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 117, 167), 3);
+  EXPECT_EQ(count_image(run.trace, "RIGHT_BANNER", 127, 167), 11);
   EXPECT_EQ(count_fill(run, 117, 167, 206, 183, 112), 14) << "feedback cleared after every verdict";
-  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"3", "3"}));
+  EXPECT_EQ(grades(run), (Grades{{"3", "3"}}));
   ASSERT_EQ(ds.size(), TASK_COUNT);
   const std::vector<int> task10 =
-      edited_lines(slice(run, "image", ds[9].first_event, ds[10].first_event));
+      edited_lines(only(between(run, ds[9].first_event, ds[10].first_event), "image"));
   ASSERT_GE(task10.size(), 3u);
   EXPECT_EQ(std::vector<int>(task10.begin(), task10.begin() + 3), (std::vector<int>{0, 8, 0}));
   std::vector<long long> screens;
@@ -114,7 +114,7 @@ TEST(OrderingPlay, TheErrorCountStopsAt255InsteadOfWrappingToAPerfectGrade) {
   const AlgoRun run = p.run();
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.count_image("WRONG_BANNER"), 256);
-  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"255", "1"}));
+  EXPECT_EQ(grades(run), (Grades{{"255", "1"}}));
 }
 
 TEST(OrderingPlay, ZeroNegativeAndLettersCountAsNoNumber) {
@@ -131,15 +131,15 @@ TEST(OrderingPlay, ZeroNegativeAndLettersCountAsNoNumber) {
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.count_image("WRONG_BANNER"), 0);
   EXPECT_EQ(run.count_image("RIGHT_BANNER"), 1);
-  EXPECT_TRUE(grade_digits(run).empty()) << "Esc leaves without a grade";
+  EXPECT_TRUE(grades(run).empty()) << "Esc leaves without a grade";
   const std::vector<Deal> ds = deals(run);
   ASSERT_EQ(ds.size(), 2u);
-  EXPECT_EQ(edited_lines(slice(run, "image", ds[0].first_event, ds[1].first_event)),
+  EXPECT_EQ(edited_lines(only(between(run, ds[0].first_event, ds[1].first_event), "image")),
             (std::vector<int>{0, 1, 2, 3, 4, 5, 0, 1, 0, 1, 0, 1, 0, 1, 0}));
 
   // What stands in box 0 after each edit (white), and the typed "-1" in black.
   std::vector<std::string> box0, typed0;
-  for (const TraceEvent& e : slice(run, "text", ds[0].first_event, ds[1].first_event)) {
+  for (const TraceEvent& e : only(between(run, ds[0].first_event, ds[1].first_event), "text")) {
     if (e.num("x") == 30 && e.num("y") == 59 && e.num("color") == 15) box0.push_back(e.str("text"));
     if (e.num("y") == 59 && e.num("color") == 0) typed0.push_back(e.str("text"));
   }
@@ -149,7 +149,7 @@ TEST(OrderingPlay, ZeroNegativeAndLettersCountAsNoNumber) {
   EXPECT_EQ(typed0, (std::vector<std::string>{"0", "-", "1", "Й", right0}));
   // The next task starts with empty boxes: box 0 shows nothing when entered
   // and nothing after Esc.
-  for (const TraceEvent& e : slice(run, "text", ds[1].first_event, run.trace.size()))
+  for (const TraceEvent& e : only(between(run, ds[1].first_event, run.trace.size()), "text"))
     EXPECT_NE(e.num("x"), 30) << e.str("text");
 }
 
@@ -170,7 +170,7 @@ TEST(OrderingPlay, ArrowsWrapAndTheSameNumberTwiceIsJudgedWrong) {
   const std::vector<Deal> ds = deals(run);
   ASSERT_EQ(ds.size(), 2u);
   const std::vector<int> lines =
-      edited_lines(slice(run, "image", ds[0].first_event, ds[1].first_event));
+      edited_lines(only(between(run, ds[0].first_event, ds[1].first_event), "image"));
   ASSERT_GE(lines.size(), 12u);
   // Up, Down, Left, Right, Down; then Enter through lines 1..5 and 0 (check,
   // the wrong verdict keeps line 0); the refill goes Down from there.
@@ -204,8 +204,7 @@ TEST(OrderingPlay, EscInTaskSevenLeavesWithoutGradeAndTheNextRunStartsAfresh) {
   want.insert(want.end(), all.begin(), all.end());
   EXPECT_EQ(titles_of(deals(run)), want);
   EXPECT_EQ(run.count_image("WRONG_BANNER"), 1);
-  EXPECT_EQ(grade_digits(run), (std::vector<std::string>{"0", "5"}))
-      << "one grade, for the second run only";
+  EXPECT_EQ(grades(run), (Grades{{"0", "5"}})) << "one grade, for the second run only";
   std::vector<long long> screens;
   for (const TraceEvent& e : run.events("screen")) screens.push_back(e.num("id"));
   EXPECT_EQ(screens, (std::vector<long long>{5, 2, 5, 2, 5}));
@@ -223,7 +222,7 @@ TEST(OrderingPlay, F10AndAltXInAnAnswerFieldEndTheProgram) {
     for (const TraceEvent& e : run.events("screen")) screens.push_back(e.num("id"));
     EXPECT_EQ(screens, (std::vector<long long>{5, 2})) << "the menu is not shown again";
     EXPECT_EQ(run.events("key").back().num("code"), key == std::string("F10") ? 0x44 : 0x2D);
-    EXPECT_TRUE(grade_digits(run).empty());
+    EXPECT_TRUE(grades(run).empty());
   }
 }
 

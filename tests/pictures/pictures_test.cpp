@@ -9,9 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "assets/screen_ids.h"
 #include "palette_file.h"
 
 namespace {
+
+using assets::ScreenId;
 
 constexpr int W = 320, H = 200, PICTURE = W * H;
 
@@ -37,8 +40,8 @@ const picc::PaletteTable& palette() {
   return table;
 }
 
-int pixel(int picture, int x, int y) {
-  return res()[static_cast<std::size_t>(picture * PICTURE + y * W + x)];
+int pixel(ScreenId picture, int x, int y) {
+  return res()[static_cast<std::size_t>(static_cast<int>(picture) * PICTURE + y * W + x)];
 }
 
 double lum(int colour) { return picc::luminance(palette()[static_cast<std::size_t>(colour)]); }
@@ -52,14 +55,17 @@ double distance(int a, int b) {
 
 class Pictures : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(res().size(), 6u * PICTURE) << PICTURES_RES; }
+  void SetUp() override {
+    ASSERT_EQ(res().size(), static_cast<std::size_t>(assets::SCREEN_COUNT * PICTURE))
+        << PICTURES_RES;
+  }
 };
 
-TEST_F(Pictures, FileHoldsExactlySixRawPictures) {
+TEST_F(Pictures, FileHoldsOneRawPicturePerScreenId) {
   // SetUp checks the size; every picture must also carry real content,
   // not a blank screen left by a lost description.
-  for (int n = 0; n < 6; ++n) {
-    int first = pixel(n, 0, 0), other = 0;
+  for (int n = 0; n < assets::SCREEN_COUNT; ++n) {
+    int first = pixel(static_cast<ScreenId>(n), 0, 0), other = 0;
     for (int i = 0; i < PICTURE; ++i)
       other += res()[static_cast<std::size_t>(n * PICTURE + i)] != first;
     EXPECT_GT(other, PICTURE / 10) << "picture " << n << " is almost one colour";
@@ -70,29 +76,29 @@ TEST_F(Pictures, FileHoldsExactlySixRawPictures) {
 // picture must hold exactly that colour there, or repainting leaves a seam.
 struct PaintedArea {
   const char* what;
-  int picture;
+  ScreenId picture;
   Rect r;
   int colour;
 };
 
 const PaintedArea PAINTED[] = {
-    {"matching: verdict banner area", 0, {47, 126, 138, 142}, 112},
-    {"series: feedback area", 1, {117, 126, 210, 142}, 112},
-    {"ordering: list area", 2, {26, 42, 298, 151}, 197},
-    {"ordering: feedback area", 2, {117, 167, 206, 183}, 112},
-    {"flow build: prompt box", 3, {20, 12, 180, 30}, 14},
-    {"flow build: example area", 3, {20, 45, 185, 70}, 158},
-    {"flow build: pupil's chart", 3, {210, 45, 300, 190}, 204},
-    {"flow build: verdict area", 3, {213, 13, 305, 30}, 112},
-    {"flow build: slot bar 1", 3, {117, 110, 174, 128}, 111},
-    {"flow build: slot bar 2", 3, {127, 130, 184, 148}, 111},
-    {"flow build: slot bar 3", 3, {117, 150, 174, 168}, 111},
-    {"flow build: slot bar 4", 3, {22, 150, 79, 168}, 111},
-    {"flow build: slot bar 5", 3, {12, 130, 69, 148}, 111},
-    {"flow build: slot bar 6", 3, {22, 110, 79, 128}, 111},
-    {"flow read: prompt box", 4, {20, 12, 180, 30}, 14},
-    {"flow read: entry panel", 4, {152, 50, 290, 85}, 120},
-    {"flow read: verdict area", 4, {193, 105, 285, 121}, 112},
+    {"matching: verdict banner area", ScreenId::MATCHING, {47, 126, 138, 142}, 112},
+    {"series: feedback area", ScreenId::SERIES, {117, 126, 210, 142}, 112},
+    {"ordering: list area", ScreenId::ORDERING, {26, 42, 298, 151}, 197},
+    {"ordering: feedback area", ScreenId::ORDERING, {117, 167, 206, 183}, 112},
+    {"flow build: prompt box", ScreenId::FLOWCHART_BUILD, {20, 12, 180, 30}, 14},
+    {"flow build: example area", ScreenId::FLOWCHART_BUILD, {20, 45, 185, 70}, 158},
+    {"flow build: pupil's chart", ScreenId::FLOWCHART_BUILD, {210, 45, 300, 190}, 204},
+    {"flow build: verdict area", ScreenId::FLOWCHART_BUILD, {213, 13, 305, 30}, 112},
+    {"flow build: slot bar 1", ScreenId::FLOWCHART_BUILD, {117, 110, 174, 128}, 111},
+    {"flow build: slot bar 2", ScreenId::FLOWCHART_BUILD, {127, 130, 184, 148}, 111},
+    {"flow build: slot bar 3", ScreenId::FLOWCHART_BUILD, {117, 150, 174, 168}, 111},
+    {"flow build: slot bar 4", ScreenId::FLOWCHART_BUILD, {22, 150, 79, 168}, 111},
+    {"flow build: slot bar 5", ScreenId::FLOWCHART_BUILD, {12, 130, 69, 148}, 111},
+    {"flow build: slot bar 6", ScreenId::FLOWCHART_BUILD, {22, 110, 79, 128}, 111},
+    {"flow read: prompt box", ScreenId::FLOWCHART_READ, {20, 12, 180, 30}, 14},
+    {"flow read: entry panel", ScreenId::FLOWCHART_READ, {152, 50, 290, 85}, 120},
+    {"flow read: verdict area", ScreenId::FLOWCHART_READ, {193, 105, 285, 121}, 112},
 };
 
 TEST_F(Pictures, PaintedAreasHoldExactlyTheirColour) {
@@ -125,31 +131,33 @@ TEST_F(Pictures, KeyCapsOfTheBuildingScreenStandOnTheSlotColour) {
   const int caps[][2] = {{100, 110}, {110, 130}, {100, 150}, {80, 150}, {70, 130}, {80, 110}};
   for (const auto& cap : caps)
     for (int y = cap[1]; y <= cap[1] + 18; ++y)
-      for (int x = cap[0]; x <= cap[0] + 16; ++x) ASSERT_EQ(pixel(3, x, y), 111) << x << "," << y;
+      for (int x = cap[0]; x <= cap[0] + 16; ++x)
+        ASSERT_EQ(pixel(ScreenId::FLOWCHART_BUILD, x, y), 111) << x << "," << y;
 }
 
 TEST_F(Pictures, TheReadingChartStandsOnTheColourOfTheBlockCorners) {
   // The blocks there are drawn opaque with corners of colour 204.
   for (int y = 49; y <= 182; ++y)
-    for (int x = 47; x <= 104; ++x) ASSERT_EQ(pixel(4, x, y), 204) << x << "," << y;
+    for (int x = 47; x <= 104; ++x)
+      ASSERT_EQ(pixel(ScreenId::FLOWCHART_READ, x, y), 204) << x << "," << y;
 }
 
 // Places where the program writes text (or thin lines) straight onto the
 // picture, with the colour it writes in.
 struct TextArea {
   const char* what;
-  int picture;
+  ScreenId picture;
   Rect r;
   int colour;
 };
 
 const TextArea TEXTS[] = {
-    {"matching: prompt lines", 0, {10, 15, 185, 42}, 1},
-    {"matching: choice labels", 0, {196, 17, 212, 182}, 1},
-    {"series: prompt lines", 1, {30, 11, 290, 36}, 15},
-    {"ordering: prompt", 2, {40, 13, 280, 27}, 1},
-    {"flow build: legend", 3, {213, 13, 305, 30}, 5},
-    {"flow read: legend", 4, {232, 11, 298, 31}, 15},
+    {"matching: prompt lines", ScreenId::MATCHING, {10, 15, 185, 42}, 1},
+    {"matching: choice labels", ScreenId::MATCHING, {196, 17, 212, 182}, 1},
+    {"series: prompt lines", ScreenId::SERIES, {30, 11, 290, 36}, 15},
+    {"ordering: prompt", ScreenId::ORDERING, {40, 13, 280, 27}, 1},
+    {"flow build: legend", ScreenId::FLOWCHART_BUILD, {213, 13, 305, 30}, 5},
+    {"flow read: legend", ScreenId::FLOWCHART_READ, {232, 11, 298, 31}, 15},
 };
 
 TEST_F(Pictures, TextAreasContrastWithTheirTextColour) {
@@ -173,7 +181,8 @@ TEST_F(Pictures, HighlightedChoiceLabelStandsOut) {
   // light background, so it must differ in colour.
   for (int y = 17; y <= 182; ++y)
     for (int x = 196; x <= 212; ++x)
-      ASSERT_GT(distance(pixel(0, x, y), 10), 30.0) << "at (" << x << ", " << y << ")";
+      ASSERT_GT(distance(pixel(ScreenId::MATCHING, x, y), 10), 30.0)
+          << "at (" << x << ", " << y << ")";
 }
 
 TEST_F(Pictures, ChoiceLabelsOfBothColoursReadOnTheirGround) {
@@ -184,8 +193,10 @@ TEST_F(Pictures, ChoiceLabelsOfBothColoursReadOnTheirGround) {
     const int y = 17 + 17 * b;
     for (int yy = y + 2; yy <= y + 10; ++yy)
       for (int x = 196; x <= 207; ++x) {
-        ASSERT_GT(lum(10) - lum(pixel(0, x, yy)), 0.2) << "at (" << x << ", " << yy << ")";
-        ASSERT_GT(lum(pixel(0, x, yy)) - lum(1), 0.4) << "at (" << x << ", " << yy << ")";
+        ASSERT_GT(lum(10) - lum(pixel(ScreenId::MATCHING, x, yy)), 0.2)
+            << "at (" << x << ", " << yy << ")";
+        ASSERT_GT(lum(pixel(ScreenId::MATCHING, x, yy)) - lum(1), 0.4)
+            << "at (" << x << ", " << yy << ")";
       }
   }
 }
@@ -201,7 +212,8 @@ TEST_F(Pictures, WhiteLinksBetweenOperationBoxesHaveADarkGround) {
   for (auto [x0, row] : links)
     for (int y = row - 1; y <= row + 1; ++y)
       for (int x = x0; x <= x0 + 1; ++x)
-        ASSERT_GT(lum(15) - lum(pixel(0, x, y)), 0.5) << "at (" << x << ", " << y << ")";
+        ASSERT_GT(lum(15) - lum(pixel(ScreenId::MATCHING, x, y)), 0.5)
+            << "at (" << x << ", " << y << ")";
 }
 
 TEST_F(Pictures, MenuColumnIsCalm) {
@@ -212,7 +224,7 @@ TEST_F(Pictures, MenuColumnIsCalm) {
     for (int x = 71; x <= 250; ++x) {
       bool on_bar = x >= 76 && x <= 245 && y >= 30 && y <= 166 && (y - 30) % 20 <= 16;
       if (on_bar) continue;
-      int c = pixel(5, x, y);
+      int c = pixel(ScreenId::MENU, x, y);
       seen[static_cast<std::size_t>(c)] = 1;
       ASSERT_GT(lum(c), 0.6) << "dark pixel at (" << x << ", " << y << ")";
     }

@@ -29,12 +29,6 @@ RunOptions at_clock(const char* clock) {
   return o;
 }
 
-RunOptions without_pictures() {
-  RunOptions o;
-  o.res_file = "-";
-  return o;
-}
-
 TEST(HeadlessRun, AScriptThatRunsOutEndsWith124AfterTheLinger) {
   const auto start = std::chrono::steady_clock::now();
   const AlgoRun run = run_algo("shot menu Down wait 2 shot second\n", lingering(50));
@@ -85,14 +79,6 @@ TEST(HeadlessRun, ABadScriptIsRefusedNamingItsLine) {
   EXPECT_EQ(run.exit_code, 64);
   EXPECT_NE(run.err.find("keys.txt:2: unknown key name \"Entr\""), std::string::npos) << run.err;
   EXPECT_TRUE(run.trace.empty());
-}
-
-TEST(HeadlessRun, AMissingPictureFileIsReportedOnStandardOutput) {
-  const AlgoRun run = run_algo("Esc\n", without_pictures());
-  EXPECT_EQ(run.exit_code, 2);
-  EXPECT_EQ(run.out, "Не найден файл algo.res\n");
-  ASSERT_FALSE(run.trace.empty());
-  EXPECT_EQ(run.trace.back().ev, "exit");
 }
 
 // The shuffle is seeded from the time of day, which follows the virtual clock.

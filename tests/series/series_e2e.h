@@ -10,11 +10,18 @@
 #include <vector>
 
 #include "support/run_algo.h"
+#include "support/trace_queries.h"
 
 namespace series_e2e {
 
 using testing_support::AlgoRun;
+using testing_support::count_key;
+using testing_support::grades;
+using testing_support::last_text_at;
+using testing_support::screen_ids;
+using testing_support::texts_at;
 using testing_support::TraceEvent;
+using testing_support::typed;
 
 inline const std::string OPEN = "Down Enter\n";
 // Every pass of a stage empties the keyboard first, so keys that belong to
@@ -24,8 +31,6 @@ inline const std::string NEXT_PASS = "wait 2 ";
 inline const std::string AFTER_PAUSE = "wait 120\n";
 // The key that closes a grade panel, then the keys after it.
 inline const std::string CLOSE_GRADE = "wait 5 Space wait 5\n";
-
-inline std::string typed(std::string_view text) { return "\"" + std::string(text) + "\" "; }
 
 // Stage 1, the answers the pupil should type, row 1 and row 2.
 inline const std::pair<const char*, const char*> STAGE1_ANSWERS[5] = {
@@ -68,53 +73,19 @@ inline AlgoRun run(const std::string& script) {
   return r;
 }
 
-inline std::vector<long long> screen_ids(const AlgoRun& r) {
-  std::vector<long long> ids;
-  for (const TraceEvent& e : r.events("screen")) ids.push_back(e.num("id"));
-  return ids;
-}
-
-// "R" and "W" for the banners in the order they were shown.
+// "R" and "W" for the banners in the order they were shown, each checked to
+// stand in the feedback area.
 inline std::string banners(const AlgoRun& r) {
-  std::string s;
   for (const TraceEvent& e : r.events("image")) {
     if (e.str("name") == "RIGHT_BANNER") {
       EXPECT_EQ(e.num("x"), 127);
       EXPECT_EQ(e.num("y"), 126);
-      s += 'R';
     } else if (e.str("name") == "WRONG_BANNER") {
       EXPECT_EQ(e.num("x"), 117);
       EXPECT_EQ(e.num("y"), 126);
-      s += 'W';
     }
   }
-  return s;
-}
-
-// The grade panels shown: errors and grade as drawn.
-inline std::vector<std::pair<std::string, std::string>> grades(const AlgoRun& r) {
-  std::vector<std::pair<std::string, std::string>> out;
-  for (const TraceEvent& e : r.events("digits")) {
-    if (e.num("x") != 187) continue;
-    if (e.num("y") == 84) out.emplace_back(e.str("text"), "");
-    if (e.num("y") == 104 && !out.empty()) out.back().second = e.str("text");
-  }
-  return out;
-}
-
-// Texts drawn at (x, y), in order.
-inline std::vector<std::string> texts_at(const std::vector<TraceEvent>& events, long long x,
-                                         long long y) {
-  std::vector<std::string> out;
-  for (const TraceEvent& e : events)
-    if (e.ev == "text" && e.num("x") == x && e.num("y") == y) out.push_back(e.str("text"));
-  return out;
-}
-
-// The last text drawn at (x, y), or "?" when there was none.
-inline std::string last_text_at(const std::vector<TraceEvent>& events, long long x, long long y) {
-  const auto at = texts_at(events, x, y);
-  return at.empty() ? "?" : at.back();
+  return testing_support::verdicts(r.trace);
 }
 
 // The events from the first loading of picture id on.
@@ -141,13 +112,6 @@ inline std::vector<std::vector<TraceEvent>> by_banner(const AlgoRun& r) {
 // the two answer places before the banner.
 inline std::pair<std::string, std::string> judged_stage1(const std::vector<TraceEvent>& before) {
   return {last_text_at(before, 260, 75), last_text_at(before, 260, 91)};
-}
-
-inline int count_key(const AlgoRun& r, int code) {
-  int n = 0;
-  for (const TraceEvent& e : r.events("key"))
-    if (e.num("code") == code) ++n;
-  return n;
 }
 
 }  // namespace series_e2e

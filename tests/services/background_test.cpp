@@ -38,12 +38,12 @@ class Background : public ::testing::Test {
 };
 
 TEST_F(Background, EveryPictureLoadsWithTheFixedPalette) {
-  write_pictures(6 * 64000);
-  for (services::ScreenId id = 0; id < 6; ++id) {
+  write_pictures(assets::SCREEN_COUNT * 64000);
+  for (int id = 0; id < assets::SCREEN_COUNT; ++id) {
     gfx::Palette scrambled;
     scrambled.fill(7);
     gfx::set_palette(scrambled);
-    services::load_screen(id);
+    services::load_screen(static_cast<services::ScreenId>(id));
     EXPECT_EQ(gfx::screen_base()[0], id + 100);
     EXPECT_EQ(gfx::screen_base()[63999], id + 1);
     for (std::size_t i = 0; i < 765; ++i)
@@ -55,7 +55,7 @@ TEST_F(Background, EveryPictureLoadsWithTheFixedPalette) {
 struct Failure {
   const char* what;
   std::size_t file_bytes;  // 0: no file; 1: a directory in its place
-  services::ScreenId id;
+  int id;                  // any byte: ids past the last picture are not refused before the read
   int code;
   const char* message;
 };
@@ -74,7 +74,9 @@ TEST_F(Background, FailuresRestoreTextModePrintTheirLineAndEndWithTheErrorCode) 
     else if (c.file_bytes > 0)
       write_pictures(c.file_bytes);
     fresh_machine();
-    EXPECT_EQ(exit_code_of([&] { services::load_screen(c.id); }), c.code) << c.what;
+    EXPECT_EQ(exit_code_of([&] { services::load_screen(static_cast<services::ScreenId>(c.id)); }),
+              c.code)
+        << c.what;
     EXPECT_TRUE(tk::text_screen_shown()) << c.what;
     ASSERT_EQ(tk::text_lines().size(), 1u) << c.what;
     EXPECT_EQ(tk::text_lines()[0], c.message) << c.what;
@@ -84,7 +86,7 @@ TEST_F(Background, FailuresRestoreTextModePrintTheirLineAndEndWithTheErrorCode) 
 
 TEST_F(Background, PicturesBeforeACutStillLoad) {
   write_pictures(5 * 64000 + 100);
-  services::load_screen(4);
+  services::load_screen(services::ScreenId::FLOWCHART_READ);
   EXPECT_EQ(gfx::screen_base()[0], 104);
 }
 

@@ -6,14 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <thread>
 
-#include "replay/png.h"
+#include "support/png_files.h"
 #include "text/cp866.h"
 
 namespace testing_support {
@@ -232,42 +231,6 @@ int run_process(const std::vector<std::string>& args, const fs::path& dir) {
   return -1;
 }
 
-std::uint32_t be32(const std::string& s, std::size_t at) {
-  std::uint32_t v = 0;
-  for (std::size_t k = 0; k < 4; ++k) v = v << 8 | static_cast<unsigned char>(s[at + k]);
-  return v;
-}
-
-std::uint32_t png_crc(std::string_view bytes) {
-  return replay::crc32({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
-}
-
-// The data of a zlib stream of stored deflate blocks (what the program writes).
-bool inflate_stored(const std::string& z, std::string& out) {
-  if (z.size() < 6 || (static_cast<unsigned char>(z[0]) & 0x0F) != 8) return false;
-  std::size_t at = 2;
-  for (;;) {
-    if (at + 5 > z.size()) return false;
-    const auto header = static_cast<unsigned char>(z[at]);
-    if ((header >> 1 & 3) != 0) return false;  // only stored blocks
-    const std::uint32_t len =
-        static_cast<unsigned char>(z[at + 1]) | static_cast<unsigned char>(z[at + 2]) << 8;
-    const std::uint32_t nlen =
-        static_cast<unsigned char>(z[at + 3]) | static_cast<unsigned char>(z[at + 4]) << 8;
-    if ((len ^ 0xFFFF) != nlen || at + 5 + len > z.size()) return false;
-    out.append(z, at + 5, len);
-    at += 5 + len;
-    if (header & 1) break;
-  }
-  if (at + 4 != z.size()) return false;
-  std::uint32_t a = 1, b = 0;
-  for (char c : out) {
-    a = (a + static_cast<unsigned char>(c)) % 65521;
-    b = (b + a) % 65521;
-  }
-  return be32(z, at) == (b << 16 | a);
-}
-
 }  // namespace
 
 long long TraceEvent::num(const std::string& key) const {
@@ -363,44 +326,12 @@ AlgoRun run_algo(std::string_view script, const RunOptions& options) {
 
 bool read_shot(const fs::path& png, std::vector<unsigned char>& pixels,
                std::vector<unsigned char>& palette) {
-  const std::string file = read_all(png);
-  static constexpr std::string_view SIGNATURE = "\x89PNG\r\n\x1a\n";
-  if (file.size() < SIGNATURE.size() || file.compare(0, SIGNATURE.size(), SIGNATURE) != 0)
-    return false;
-  std::string idat;
-  bool header_ok = false, ended = false;
-  palette.clear();
-  for (std::size_t at = SIGNATURE.size(); !ended;) {
-    if (at + 12 > file.size()) return false;
-    const std::uint32_t len = be32(file, at);
-    if (at + 12 + len > file.size()) return false;
-    const std::string type = file.substr(at + 4, 4);
-    const std::string data = file.substr(at + 8, len);
-    if (png_crc(std::string_view(file).substr(at + 4, 4 + len)) != be32(file, at + 8 + len))
-      return false;
-    if (type == "IHDR") {
-      header_ok = len == 13 && be32(data, 0) == 320 && be32(data, 4) == 200 && data[8] == 8 &&
-                  data[9] == 3 && data[10] == 0 && data[11] == 0 && data[12] == 0;
-    } else if (type == "PLTE") {
-      palette.assign(data.begin(), data.end());
-    } else if (type == "IDAT") {
-      idat += data;
-    } else if (type == "IEND") {
-      ended = true;
-    }
-    at += 12 + len;
-  }
-  std::string raw;
-  if (!header_ok || palette.size() != 768 || !inflate_stored(idat, raw) || raw.size() != 200 * 321)
-    return false;
-  pixels.clear();
-  pixels.reserve(64000);
-  for (std::size_t y = 0; y < 200; ++y) {
-    if (raw[y * 321] != 0) return false;  // only the filter the program writes
-    pixels.insert(pixels.end(), raw.begin() + static_cast<std::ptrdiff_t>(y * 321 + 1),
-                  raw.begin() + static_cast<std::ptrdiff_t>(y * 321 + 321));
-  }
-  return true;
+  Shot shot;
+  const bool ok = read_shot_png(png, shot);
+  pixels = std::move(shot.pixels);
+  palette = std::move(shot.palette);
+  if (!ok) pixels.clear();
+  return ok;
 }
 
 }  // namespace testing_support

@@ -1,52 +1,21 @@
 // fontc: compiles the glyph source of the built-in stroked font.
 //   fontc GLYPHS OUT.cpp OUT.bin     writes the C++ source and the font file
-//   fontc --preview GLYPHS [TEXT]    prints the glyphs of TEXT (UTF-8) as text
+// (font_preview, beside it, prints glyphs as text.)
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "glyph_source.h"
-#include "preview.h"
+#include "load.h"
 #include "stroked_font.h"
-#include "text/cp866.h"
 #include "validate.h"
 
 namespace {
 
-bool read_file(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
-}
-
 std::string base_name(const std::string& path) {
   const auto slash = path.find_last_of("/\\");
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool load(const std::string& path, fontc::GlyphSource& source) {
-  std::string text;
-  if (!read_file(path, text)) {
-    std::cerr << path << ": cannot read\n";
-    return false;
-  }
-  fontc::SourceError error;
-  if (!fontc::parse_glyph_source(text, source, error)) {
-    std::cerr << path << ":" << error.line << ": error: " << error.message << "\n";
-    return false;
-  }
-  const auto problems = fontc::validate(source);
-  for (const auto& p : problems) {
-    std::cerr << path;
-    if (p.line > 0) std::cerr << ":" << p.line;
-    std::cerr << ": error: " << p.message << "\n";
-  }
-  return problems.empty();
 }
 
 std::string cpp_source(const std::vector<std::uint8_t>& bytes, const std::string& source_name) {
@@ -77,29 +46,12 @@ bool write_file(const std::string& path, const void* data, std::size_t size) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 3 && std::string(argv[1]) == "--preview") {
-    fontc::GlyphSource source;
-    if (!load(argv[2], source)) return 1;
-    std::string text;
-    if (argc >= 4) {
-      if (!cp866::from_utf8(argv[3], text)) {
-        std::cerr << "the text has characters outside CP866\n";
-        return 1;
-      }
-    } else {
-      for (int c = fontc::FIRST_CODE; c <= fontc::LAST_CODE; ++c) text += static_cast<char>(c);
-    }
-    // Long texts in pieces that fit a terminal.
-    for (std::size_t i = 0; i < text.size(); i += 16)
-      std::cout << fontc::preview_text(source, text.substr(i, 16));
-    return 0;
-  }
   if (argc != 4) {
-    std::cerr << "usage: fontc GLYPHS OUT.cpp OUT.bin | fontc --preview GLYPHS [TEXT]\n";
+    std::cerr << "usage: fontc GLYPHS OUT.cpp OUT.bin\n";
     return 2;
   }
   fontc::GlyphSource source;
-  if (!load(argv[1], source)) return 1;
+  if (!fontc::load_glyph_file(argv[1], source)) return 1;
   const auto bytes = fontc::build_stroked_font(source, fontc::FIRST_CODE, fontc::LAST_CODE);
   const std::string cpp = cpp_source(bytes, "src/assets/font/" + base_name(argv[1]));
   return write_file(argv[2], cpp.data(), cpp.size()) &&

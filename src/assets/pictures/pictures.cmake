@@ -1,13 +1,25 @@
 # The six background pictures, compiled by tools/picc into algo.res in the
-# build folder, where the program runs. The order is the picture number.
-set(ALGO_PICTURES
-  ${CMAKE_CURRENT_LIST_DIR}/matching.pic        # 0: Часть 3 and Часть 4
-  ${CMAKE_CURRENT_LIST_DIR}/series.pic          # 1: Часть 2
-  ${CMAKE_CURRENT_LIST_DIR}/ordering.pic        # 2: Часть 1
-  ${CMAKE_CURRENT_LIST_DIR}/flow_build.pic      # 3: Часть 5
-  ${CMAKE_CURRENT_LIST_DIR}/flow_read.pic       # 4: Часть 6
-  ${CMAKE_CURRENT_LIST_DIR}/menu.pic            # 5: the main menu
-)
+# build folder, where the program runs. Picture N is <name>.pic for the N-th
+# enumerator of ScreenId in src/assets/screen_ids.h, the program's own list.
+set(ALGO_SCREEN_IDS ${CMAKE_CURRENT_LIST_DIR}/../screen_ids.h)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ALGO_SCREEN_IDS})
+file(READ ${ALGO_SCREEN_IDS} screen_ids_text)
+if(NOT screen_ids_text MATCHES "enum class ScreenId[^{]*{([^}]*)}")
+  message(FATAL_ERROR "${ALGO_SCREEN_IDS}: no enum class ScreenId")
+endif()
+string(REGEX REPLACE "//[^\n]*" "" screen_names "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "[ \t\r\n]" "" screen_names "${screen_names}")
+string(REPLACE "," ";" screen_names "${screen_names}")
+list(REMOVE_ITEM screen_names "")
+set(ALGO_PICTURES "")
+foreach(name IN LISTS screen_names)
+  string(TOLOWER "${name}" stem)
+  if(NOT name MATCHES "^[A-Z_]+$" OR NOT EXISTS ${CMAKE_CURRENT_LIST_DIR}/${stem}.pic)
+    message(FATAL_ERROR "${ALGO_SCREEN_IDS}: ScreenId ${name} needs pictures/${stem}.pic "
+                        "(and no explicit value)")
+  endif()
+  list(APPEND ALGO_PICTURES ${CMAKE_CURRENT_LIST_DIR}/${stem}.pic)
+endforeach()
 file(GLOB ALGO_PICTURE_PARTS ${CMAKE_CURRENT_LIST_DIR}/*.pic)
 set(ALGO_PALETTE_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../palette.txt)
 

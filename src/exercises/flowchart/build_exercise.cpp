@@ -16,6 +16,7 @@
 #include "services/line_editor.h"
 #include "services/main_font.h"
 #include "services/random.h"
+#include "services/verdict.h"
 #include "text/cp866.h"
 
 namespace exercises::flowchart {
@@ -24,16 +25,13 @@ namespace {
 
 using namespace gfx::keys;
 
-constexpr services::ScreenId BUILD_SCREEN = 3;
 constexpr std::int16_t LEGEND_X = 255;
 constexpr std::uint16_t LEGEND_COLOR = 5;
 constexpr std::uint16_t LABEL_COLOR = 15;
 constexpr std::uint16_t SLOT_BAR_COLOR = 111;
 constexpr std::uint16_t CHART_BACKGROUND = 204;
-constexpr std::uint16_t VERDICT_BACKGROUND = 112;
 constexpr std::uint16_t EXAMPLE_PANEL_COLOR = 158;
-constexpr std::uint16_t VERDICT_X = 213;
-constexpr std::uint16_t VERDICT_Y = 13;
+constexpr services::VerdictPlace VERDICT_PLACE = {213, 13, 213, 13, 305, 30};
 constexpr std::int16_t CHART_X = 233;
 constexpr std::int16_t CHART_TOP = 50;
 constexpr std::int16_t CHART_OUTPUT_SHIFT = 7;
@@ -47,9 +45,12 @@ std::int16_t chart_row_top(int row) {
   return static_cast<std::int16_t>(CHART_TOP + BLOCK_ROW_PITCH * row);
 }
 
+// The legend shares the verdict area; the narrower right banner would leave
+// parts of it standing.
 void clear_verdict_area() {
-  gfx::set_color(VERDICT_BACKGROUND);
-  gfx::fill_rect(VERDICT_X, VERDICT_Y, 305, 30);
+  gfx::set_color(services::VERDICT_AREA_COLOR);
+  gfx::fill_rect(VERDICT_PLACE.area_x1, VERDICT_PLACE.area_y1, VERDICT_PLACE.area_x2,
+                 VERDICT_PLACE.area_y2);
 }
 
 // Takes the last block off the chart, with the arrow below it; the arrow of
@@ -77,12 +78,12 @@ void FlowchartBuildExercise::run() {
     draw_build_screen();
     current_set = set;
     if (play_set() == SET_LEFT) return;
-    services::show_grade(static_cast<std::int16_t>(error_count));
+    services::show_grade(error_count.value());
   }
 }
 
 void FlowchartBuildExercise::draw_build_screen() {
-  services::load_screen(BUILD_SCREEN);
+  services::load_screen(services::ScreenId::FLOWCHART_BUILD);
   draw_legend(LEGEND_X, LEGEND_COLOR);
   gfx::set_color(LABEL_COLOR);
   for (std::size_t i = 0; i < BLOCK_COUNT; ++i) {
@@ -168,10 +169,8 @@ bool FlowchartBuildExercise::judge_chart() {
   bool right = true;
   for (std::uint8_t i = 0; i < BLOCK_COUNT; ++i) right = right && chosen_kinds[i] == i;
   if (right) clear_verdict_area();
-  show_verdict(right, VERDICT_X, VERDICT_Y, error_count);
-  clear_verdict_area();
+  services::show_verdict(right, VERDICT_PLACE, error_count);
   draw_legend(LEGEND_X, LEGEND_COLOR);
-  gfx::flush_keyboard();
   return right;
 }
 
@@ -193,11 +192,9 @@ std::uint8_t FlowchartBuildExercise::answer_example(std::uint8_t example_index) 
     // Compared as texts: "027" is not "27", and an empty answer is wrong too.
     const bool right = text == example.answer.text();
     if (right) clear_verdict_area();
-    show_verdict(right, VERDICT_X, VERDICT_Y, error_count);
-    clear_verdict_area();
+    services::show_verdict(right, VERDICT_PLACE, error_count);
     draw_legend(LEGEND_X, LEGEND_COLOR);
     clear_example_panel();
-    gfx::flush_keyboard();
     if (right) return SET_DONE;
   }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "exercises/flowchart/flow_example.h"
+#include "services/error_count.h"
 #include "services/exercise.h"
 
 namespace exercises::flowchart {
@@ -46,7 +47,7 @@ class FlowchartBuildExercise final : public services::Exercise {
   ExampleSet current_set;
   std::array<std::uint8_t, BLOCK_COUNT> slot_kinds;
   std::uint8_t example_count;
-  std::uint16_t error_count;
+  services::ErrorCount<std::uint16_t> error_count;
 };
 
 }  // namespace exercises::flowchart

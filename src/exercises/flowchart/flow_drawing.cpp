@@ -5,7 +5,6 @@
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
-#include "services/digits.h"
 #include "services/main_font.h"
 #include "text/cp866.h"
 
@@ -58,17 +57,6 @@ void draw_prompt(std::int16_t x, std::string_view first_line, std::string_view s
   gfx::set_color(1);
   gfx::draw_text_at(x, 17, first_line);
   gfx::draw_text_at(x, 25, second_line);
-}
-
-void show_verdict(bool correct, std::uint16_t x, std::uint16_t y, std::uint16_t& error_count) {
-  if (correct) {
-    gfx::blit_image(static_cast<std::uint16_t>(x + 10), y, assets::RIGHT_BANNER,
-                    gfx::COLOR_KEY_NONE);
-  } else {
-    gfx::blit_image(x, y, assets::WRONG_BANNER, gfx::COLOR_KEY_NONE);
-    ++error_count;
-  }
-  services::verdict_pause();
 }
 
 }  // namespace exercises::flowchart

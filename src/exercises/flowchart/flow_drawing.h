@@ -1,5 +1,5 @@
-// Blocks, arrows, the operator legend and the verdict banners of both
-// flowchart screens.
+// Blocks, arrows, the operator legend and the prompt of both flowchart
+// screens.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +25,5 @@ void draw_legend(std::int16_t x, std::uint16_t color);
 
 // The two prompt lines on their box at the top left, centred on x.
 void draw_prompt(std::int16_t x, std::string_view first_line, std::string_view second_line);
-
-// The banner for a judged answer at (x, y) (the right one 10 pixels further
-// in, as it is narrower), then the pause. A wrong answer counts one error.
-// The caller paints the banner area over and empties the keyboard.
-void show_verdict(bool correct, std::uint16_t x, std::uint16_t y, std::uint16_t& error_count);
 
 }  // namespace exercises::flowchart

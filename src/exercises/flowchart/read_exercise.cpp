@@ -12,22 +12,20 @@
 #include "services/digits.h"
 #include "services/line_editor.h"
 #include "services/main_font.h"
+#include "services/verdict.h"
 #include "text/cp866.h"
 
 namespace exercises::flowchart {
 
 namespace {
 
-constexpr services::ScreenId READ_SCREEN = 4;
 constexpr std::int16_t LEGEND_X = 265;
 constexpr std::uint16_t LABEL_COLOR = 15;
 constexpr std::int16_t CHART_X = 55;
 constexpr std::int16_t CHART_TOP = 49;
 constexpr std::int16_t CHART_OUTPUT_SHIFT = 8;
 constexpr std::uint16_t ENTRY_PANEL_COLOR = 120;
-constexpr std::uint16_t VERDICT_BACKGROUND = 112;
-constexpr std::uint16_t VERDICT_X = 193;
-constexpr std::uint16_t VERDICT_Y = 105;
+constexpr services::VerdictPlace VERDICT_PLACE = {193, 105, 193, 105, 285, 121};
 
 void clear_entry_panel() {
   gfx::set_color(ENTRY_PANEL_COLOR);
@@ -43,12 +41,12 @@ void FlowchartReadExercise::run() {
     draw_read_screen();
     current_set = set;
     if (play_set() == SET_LEFT) return;
-    services::show_grade(static_cast<std::int16_t>(error_count));
+    services::show_grade(error_count.value());
   }
 }
 
 void FlowchartReadExercise::draw_read_screen() {
-  services::load_screen(READ_SCREEN);
+  services::load_screen(services::ScreenId::FLOWCHART_READ);
   draw_legend(LEGEND_X, LABEL_COLOR);
 }
 
@@ -103,11 +101,8 @@ std::uint8_t FlowchartReadExercise::ask_until_right(const Entry& entry) {
       services::draw_digit_string(static_cast<std::int16_t>(entry.text_x - 1), 72, 2, entry.prefix);
     services::draw_digit_string(entry.text_x, 72, entry.text_align, text);
     const bool right = text == entry.expected;
-    show_verdict(right, VERDICT_X, VERDICT_Y, error_count);
-    gfx::set_color(VERDICT_BACKGROUND);
-    gfx::fill_rect(VERDICT_X, VERDICT_Y, 285, 121);
+    services::show_verdict(right, VERDICT_PLACE, error_count);
     clear_entry_panel();
-    gfx::flush_keyboard();
     if (right) return SET_DONE;
   }
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "exercises/flowchart/flow_example.h"
+#include "services/error_count.h"
 #include "services/exercise.h"
 
 namespace exercises::flowchart {
@@ -35,7 +36,7 @@ class FlowchartReadExercise final : public services::Exercise {
 
   ExampleSet current_set;
   std::uint8_t example_count;
-  std::uint16_t error_count;
+  services::ErrorCount<std::uint16_t> error_count;
 };
 
 }  // namespace exercises::flowchart

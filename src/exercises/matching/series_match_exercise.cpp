@@ -12,6 +12,7 @@
 #include "services/background.h"
 #include "services/digits.h"
 #include "services/main_font.h"
+#include "services/verdict.h"
 #include "text/cp866.h"
 
 namespace exercises::matching {
@@ -22,7 +23,7 @@ using namespace gfx::keys;
 
 constexpr std::uint8_t HINT_SHADOW_COLOR = 167;
 constexpr std::uint8_t HINT_COLOR = 160;
-constexpr std::uint8_t BANNER_AREA_COLOR = 112;
+constexpr services::VerdictPlace VERDICT_PLACE = {47, 126, 47, 126, 138, 142};
 constexpr std::int16_t OP_BOX_STEP = 23;
 
 void use_main_font(std::uint8_t horizontal, std::uint8_t vertical, std::uint16_t size) {
@@ -47,11 +48,11 @@ void SeriesMatchExercise::construct() {
 
 void SeriesMatchExercise::run() {
   draw_screen();
-  if (ask_questions() != ASK_LEFT) services::show_grade(error_count);
+  if (ask_questions() != ASK_LEFT) services::show_grade(error_count.value());
 }
 
 std::uint8_t SeriesMatchExercise::ask_questions() {
-  error_count = 0;
+  error_count.reset();
   std::uint8_t selection = 0;
   std::uint8_t shown_selection = 0;
   for (std::uint8_t b = 0; b < question_count; ++b) draw_choice(MODE_NORMAL, b);
@@ -102,16 +103,8 @@ std::uint8_t SeriesMatchExercise::ask_questions() {
 }
 
 void SeriesMatchExercise::judge(std::uint8_t selection, std::uint8_t question, bool& solved) {
-  if (selection + 1 == pairs[question].answer) {
-    gfx::blit_image(57, 126, assets::RIGHT_BANNER, gfx::COLOR_KEY_NONE);
-    solved = true;
-  } else {
-    gfx::blit_image(47, 126, assets::WRONG_BANNER, gfx::COLOR_KEY_NONE);
-    ++error_count;
-  }
-  services::verdict_pause();
-  gfx::set_color(BANNER_AREA_COLOR);
-  gfx::fill_rect(47, 126, 138, 142);
+  solved = selection + 1 == pairs[question].answer;
+  services::show_verdict(solved, VERDICT_PLACE, error_count);
 }
 
 // The number of the right choice in large type with a darker copy behind it;
@@ -127,7 +120,7 @@ void SeriesMatchExercise::draw_hint(std::uint8_t answer) {
 }
 
 void SeriesMatchExercise::draw_task_lines(std::string_view first, std::string_view second) {
-  services::load_screen(0);
+  services::load_screen(services::ScreenId::MATCHING);
   use_main_font(1, 0, 4);
   draw_colored_text(1, 96, 25, first);
   draw_colored_text(1, 96, 38, second);

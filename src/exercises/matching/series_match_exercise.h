@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "exercises/matching/match_pair.h"
+#include "services/error_count.h"
 #include "services/exercise.h"
 
 namespace exercises::matching {
@@ -43,10 +44,10 @@ class SeriesMatchExercise : public services::Exercise {
 
   MatchTable pairs;
   std::uint8_t question_count;
-  std::int16_t error_count;
+  services::ErrorCount<std::int16_t> error_count;
 
  protected:
-  // Background picture 0 and the two lines of the task.
+  // The matching background picture and the two lines of the task.
   static void draw_task_lines(std::string_view first, std::string_view second);
   static void draw_label(std::int16_t x, std::uint8_t index, std::uint8_t mode);
   // Prompts and choices: main font at scale 1, centred on x, top at y.

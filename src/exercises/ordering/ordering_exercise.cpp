@@ -14,33 +14,33 @@
 #include "services/line_editor.h"
 #include "services/main_font.h"
 #include "services/random.h"
+#include "services/verdict.h"
 #include "text/cp866.h"
 
 namespace exercises::ordering {
 
 namespace {
 
-constexpr services::ScreenId ORDERING_SCREEN = 2;
 constexpr std::uint8_t LIST_COLOR = 197;
-constexpr std::uint8_t FEEDBACK_COLOR = 112;
 constexpr std::int16_t BOX_X = 26;
 constexpr std::int16_t FIELD_X = 30;
 constexpr std::int16_t FIELD_LENGTH = 2;
+constexpr services::VerdictPlace VERDICT_PLACE = {117, 167, 117, 167, 206, 183};
 
 std::uint16_t ux(std::int32_t v) { return static_cast<std::uint16_t>(v); }
 
 }  // namespace
 
-void OrderingExercise::construct() { error_count = 0; }
+void OrderingExercise::construct() { error_count.reset(); }
 
 void OrderingExercise::run() {
   draw_ordering_screen();
   if (play_all_tasks() == PLAY_LEFT) return;
-  services::show_grade(error_count);
+  services::show_grade(error_count.value());
 }
 
 void OrderingExercise::draw_ordering_screen() {
-  services::load_screen(ORDERING_SCREEN);
+  services::load_screen(services::ScreenId::ORDERING);
   gfx::set_text_style(services::main_font, 0, 4);
   gfx::set_text_align(1, 1);
   gfx::set_color(1);
@@ -79,20 +79,6 @@ bool OrderingExercise::order_is_right(const std::array<std::uint8_t, 10>& answer
   for (int i = 0; i <= last_line; ++i)
     if (answers[i] != line_step[i] + 1) return false;
   return true;
-}
-
-void OrderingExercise::show_verdict(bool right) {
-  if (right) {
-    gfx::blit_image(127, 167, assets::RIGHT_BANNER, gfx::COLOR_KEY_NONE);
-  } else {
-    gfx::blit_image(117, 167, assets::WRONG_BANNER, gfx::COLOR_KEY_NONE);
-    // The byte stops at 255 rather than wrap round to a perfect score.
-    if (error_count < 255) ++error_count;
-  }
-  services::verdict_pause();
-  gfx::set_color(FEEDBACK_COLOR);
-  gfx::fill_rect(117, 167, 206, 183);
-  gfx::flush_keyboard();
 }
 
 std::uint8_t OrderingExercise::play_all_tasks() {
@@ -134,7 +120,7 @@ std::uint8_t OrderingExercise::play_all_tasks() {
             break;
           }
           done = order_is_right(answers);
-          show_verdict(done);
+          services::show_verdict(done, VERDICT_PLACE, error_count);
           break;
         }
         default:  // Left and Right: the same line again

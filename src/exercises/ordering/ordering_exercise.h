@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "services/error_count.h"
 #include "services/exercise.h"
 
 namespace exercises::ordering {
@@ -34,13 +35,12 @@ class OrderingExercise : public services::Exercise {
   std::uint8_t play_all_tasks();
 
   std::uint8_t last_line;
-  std::uint8_t error_count;
+  services::ErrorCount<std::uint8_t> error_count;
   std::array<std::uint8_t, 10> line_step;
 
  private:
   // True when every line carries its step's position.
   bool order_is_right(const std::array<std::uint8_t, 10>& answers) const;
-  void show_verdict(bool right);
 };
 
 }  // namespace exercises::ordering

@@ -6,13 +6,14 @@
 #include "services/background.h"
 #include "services/digits.h"
 #include "services/main_font.h"
+#include "services/verdict.h"
 #include "text/cp866.h"
 
 namespace exercises::series {
 
 namespace {
 
-constexpr services::ScreenId SERIES_SCREEN = 1;
+constexpr services::VerdictPlace VERDICT_PLACE = {117, 126, 117, 126, 210, 142};
 
 template <typename Task>
 void draw_shown_columns(const Task& task) {
@@ -38,16 +39,16 @@ void SeriesCompletionExercise::run() {
   draw_series_screen();
   int result = play_stage1();
   if (result == STAGE_ESC) return;
-  if (result != STAGE_SKIPPED) services::show_grade(error_count);
+  if (result != STAGE_SKIPPED) services::show_grade(error_count.value());
 
   task_count = STAGE_TASKS;
   draw_series_screen();
   result = play_stage2();
-  if (result != STAGE_ESC) services::show_grade(error_count);
+  if (result != STAGE_ESC) services::show_grade(error_count.value());
 }
 
 void SeriesCompletionExercise::draw_series_screen() {
-  services::load_screen(SERIES_SCREEN);
+  services::load_screen(services::ScreenId::SERIES);
   gfx::set_text_style(services::main_font, 0, 4);
   gfx::set_text_align(1, 0);
   gfx::set_color(TEXT_COLOR);
@@ -68,8 +69,7 @@ void SeriesCompletionExercise::draw_stage2_task(int t) {
 }
 
 void SeriesCompletionExercise::give_verdict(bool right) {
-  if (!right) ++error_count;
-  show_verdict(right);
+  services::show_verdict(right, VERDICT_PLACE, error_count);
 }
 
 }  // namespace exercises::series

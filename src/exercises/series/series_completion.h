@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "exercises/series/series_catalogue.h"
+#include "services/error_count.h"
 #include "services/exercise.h"
 
 namespace exercises::series {
@@ -30,9 +31,10 @@ class SeriesCompletionExercise : public services::Exercise {
 
   std::array<SeriesTask, STAGE_TASKS> tasks;  // stage 1 works on this copy
   std::uint8_t task_count;
-  std::int16_t error_count;
+  services::ErrorCount<std::int16_t> error_count;
 
  private:
+  // Banner, pause, the feedback area painted over; a wrong answer counts.
   void give_verdict(bool right);
 };
 

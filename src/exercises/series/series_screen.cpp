@@ -59,12 +59,4 @@ void show_hint(const NumberText& expected) {
   clear_feedback_area();
 }
 
-void show_verdict(bool right) {
-  if (right)
-    gfx::blit_image(127, 126, assets::RIGHT_BANNER, gfx::COLOR_KEY_NONE);
-  else
-    gfx::blit_image(117, 126, assets::WRONG_BANNER, gfx::COLOR_KEY_NONE);
-  services::verdict_pause();
-}
-
 }  // namespace exercises::series

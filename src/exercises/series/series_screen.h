@@ -1,5 +1,5 @@
 // Where the columns of a series task stand, and the small drawings the two
-// stages share: frames, answers, the feedback area, hints and verdicts.
+// stages share: frames, answers, the feedback area and hints.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +34,5 @@ void draw_answer(int column, int row, std::string_view answer);
 void clear_feedback_area();
 // The expected number in bold, a pause, then the area cleared again.
 void show_hint(const NumberText& expected);
-// The banner for the verdict and the pause after it.
-void show_verdict(bool right);
 
 }  // namespace exercises::series

@@ -32,7 +32,7 @@ void prepare_answer() {
 }  // namespace
 
 int SeriesCompletionExercise::play_stage1() {
-  error_count = 0;
+  error_count.reset();
   column_step = 50;
   std::uint8_t exit_code = services::EXIT_ENTER;
   for (int t = 0; t < task_count; ++t) {
@@ -82,8 +82,9 @@ int SeriesCompletionExercise::play_stage1() {
                            answer_matches(task.rows[1][MISSING], answers[1]);
         give_verdict(right);
         unsolved = !right;
+      } else {
+        clear_feedback_area();
       }
-      clear_feedback_area();
     }
   }
   return STAGE_DONE;

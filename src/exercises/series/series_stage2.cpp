@@ -40,7 +40,7 @@ void draw_answers(const std::string (&answers)[FIELDS + 1], int except_field) {
 }  // namespace
 
 int SeriesCompletionExercise::play_stage2() {
-  error_count = 0;
+  error_count.reset();
   std::uint8_t exit_code = services::EXIT_ENTER;
   for (int t = 0; t < task_count; ++t) {
     draw_stage2_task(t);
@@ -98,8 +98,8 @@ int SeriesCompletionExercise::play_stage2() {
           unsolved = !right;
         } else {
           field = (field + 2) % (FIELDS + 1);
+          clear_feedback_area();
         }
-        clear_feedback_area();
       }
       exit_code = services::EXIT_ENTER;
     }

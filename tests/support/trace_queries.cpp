@@ -1,0 +1,129 @@
+#include "support/trace_queries.h"
+
+#include <gtest/gtest.h>
+
+namespace testing_support {
+
+std::vector<long long> screen_ids(const AlgoRun& run) {
+  std::vector<long long> ids;
+  for (const TraceEvent& e : run.events("screen")) ids.push_back(e.num("id"));
+  return ids;
+}
+
+// The grade panel draws the error count at (187, 84) and the grade at (187, 104).
+Grades grades(const AlgoRun& run) {
+  Grades out;
+  std::string errors;
+  for (const TraceEvent& e : run.events("digits")) {
+    if (e.num("x") != 187) continue;
+    if (e.num("y") == 84) errors = e.str("text");
+    if (e.num("y") == 104) out.emplace_back(errors, e.str("text"));
+  }
+  return out;
+}
+
+std::string verdicts(const Events& events) {
+  std::string out;
+  for (const TraceEvent& e : events) {
+    if (e.ev != "image") continue;
+    if (e.str("name") == "RIGHT_BANNER") out += 'R';
+    if (e.str("name") == "WRONG_BANNER") out += 'W';
+  }
+  return out;
+}
+
+Events only(const Events& events, std::string_view ev) {
+  Events out;
+  for (const TraceEvent& e : events)
+    if (e.ev == ev) out.push_back(e);
+  return out;
+}
+
+Events between(const AlgoRun& run, std::size_t from, std::size_t to) {
+  to = std::min(to, run.trace.size());
+  if (from >= to) return {};
+  return Events(run.trace.begin() + static_cast<std::ptrdiff_t>(from),
+                run.trace.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+int count_image(const Events& events, std::string_view name, long long x, long long y) {
+  int n = 0;
+  for (const TraceEvent& e : events)
+    if (e.ev == "image" && e.str("name") == name && e.num("x") == x && e.num("y") == y) ++n;
+  return n;
+}
+
+const TraceEvent* find_text(const Events& events, long long x, long long y, std::string_view text) {
+  for (const TraceEvent& e : events)
+    if (e.ev == "text" && e.num("x") == x && e.num("y") == y && e.str("text") == text) return &e;
+  return nullptr;
+}
+
+std::vector<std::string> texts_at(const Events& events, long long x, long long y) {
+  std::vector<std::string> out;
+  for (const TraceEvent& e : events)
+    if (e.ev == "text" && e.num("x") == x && e.num("y") == y) out.push_back(e.str("text"));
+  return out;
+}
+
+std::string last_text_at(const Events& events, long long x, long long y) {
+  const auto at = texts_at(events, x, y);
+  return at.empty() ? "?" : at.back();
+}
+
+const TraceEvent* find_digits(const Events& events, long long x, long long y, long long align,
+                              std::string_view text) {
+  for (const TraceEvent& e : events)
+    if (e.ev == "digits" && e.num("x") == x && e.num("y") == y && e.num("align") == align &&
+        e.str("text") == text)
+      return &e;
+  return nullptr;
+}
+
+const TraceEvent* find_fill(const Events& events, long long x1, long long y1, long long x2,
+                            long long y2, long long color) {
+  for (const TraceEvent& e : events)
+    if (e.ev == "fill" && e.num("x1") == x1 && e.num("y1") == y1 && e.num("x2") == x2 &&
+        e.num("y2") == y2 && e.num("color") == color)
+      return &e;
+  return nullptr;
+}
+
+Events after_key(const AlgoRun& run, int code, int n) {
+  for (std::size_t i = 0; i < run.trace.size(); ++i) {
+    const TraceEvent& e = run.trace[i];
+    if (e.ev == "key" && e.num("code") == code && n-- == 0)
+      return between(run, i, run.trace.size());
+  }
+  return {};
+}
+
+std::vector<Events> by_key(const AlgoRun& run) {
+  std::vector<Events> segments(1);
+  for (const TraceEvent& e : run.trace) {
+    if (e.ev == "key") segments.emplace_back();
+    segments.back().push_back(e);
+  }
+  return segments;
+}
+
+int count_key(const AlgoRun& run, int code) {
+  int n = 0;
+  for (const TraceEvent& e : run.events("key"))
+    if (e.num("code") == code) ++n;
+  return n;
+}
+
+Shot load_shot(const AlgoRun& run, std::string_view name) {
+  Shot shot;
+  const auto png = run.shots / (std::string(name) + ".png");
+  EXPECT_TRUE(read_shot_png(png, shot)) << png;
+  return shot;
+}
+
+std::string typed(std::string_view chars) {
+  if (chars.empty()) return {};
+  return "\"" + std::string(chars) + "\"\n";
+}
+
+}  // namespace testing_support

@@ -1,0 +1,53 @@
+// Questions the end-to-end tests ask of a run: which pictures were loaded,
+// which grades and verdicts were shown, what was drawn where, and the pieces
+// of key scripts they all type.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "support/png_files.h"
+#include "support/run_algo.h"
+
+namespace testing_support {
+
+using Events = std::vector<TraceEvent>;
+// Each grade panel shown: the error count and the grade, as drawn.
+using Grades = std::vector<std::pair<std::string, std::string>>;
+
+// The background pictures loaded, in order.
+std::vector<long long> screen_ids(const AlgoRun& run);
+Grades grades(const AlgoRun& run);
+// The verdict banners in order: R for right, W for wrong.
+std::string verdicts(const Events& events);
+
+Events only(const Events& events, std::string_view ev);
+// Events [from, to) of the trace.
+Events between(const AlgoRun& run, std::size_t from, std::size_t to);
+int count_image(const Events& events, std::string_view name, long long x, long long y);
+const TraceEvent* find_text(const Events& events, long long x, long long y, std::string_view text);
+// Texts drawn at (x, y), in order; the last of them, or "?" when there was none.
+std::vector<std::string> texts_at(const Events& events, long long x, long long y);
+std::string last_text_at(const Events& events, long long x, long long y);
+const TraceEvent* find_digits(const Events& events, long long x, long long y, long long align,
+                              std::string_view text);
+const TraceEvent* find_fill(const Events& events, long long x1, long long y1, long long x2,
+                            long long y2, long long color);
+
+// Events from the n-th read of key byte code on (n from 0); empty if none.
+Events after_key(const AlgoRun& run, int code, int n = 0);
+// Events from one key to the next: segment 0 holds what came before the
+// first key, segment n what came after the n-th key byte read.
+std::vector<Events> by_key(const AlgoRun& run);
+int count_key(const AlgoRun& run, int code);
+
+// A shot of the run; a shot that cannot be read fails the test and reads as
+// black pixels.
+Shot load_shot(const AlgoRun& run, std::string_view name);
+
+// Script text typing each character as one key; nothing for an empty text.
+std::string typed(std::string_view chars);
+
+}  // namespace testing_support
