@@ -169,7 +169,8 @@ class Parser {
       const char32_t cp = cp866::next_utf8(t.text, i);
       const std::string_view character = std::string_view(t.text).substr(start, i - start);
       if (cp == cp866::INVALID_UTF8 && character != REPLACEMENT_CHARACTER)
-        return fail(t.line, "text " + quoted(t.text) + " is not valid UTF-8");
+        return fail(t.line,
+                    "text not valid UTF-8 at " + quoted(std::string_view(t.text).substr(start)));
       const int b = cp866::from_unicode(cp);
       if (b <= 0) return fail(t.line, "character " + quoted(character) + " has no CP866 key code");
       script.steps.push_back(

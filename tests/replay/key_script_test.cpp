@@ -92,11 +92,13 @@ TEST(KeyScriptParse, BadScriptsNameTheLine) {
       {"\"a\"b", "keys.txt:1: white space must follow the closing \" of a text"},
       {"wait \"5\"", "keys.txt:1: wait needs a number of ticks"},
       // Not UTF-8: an overlong "/", a surrogate, a code point above U+10FFFF, a stray byte.
-      {"\"\xC0\xAF\"", "keys.txt:1: text \"\\xC0\\xAF\" is not valid UTF-8"},
-      {"\"a\xED\xA0\x80\"", "keys.txt:1: text \"a\\xED\\xA0\\x80\" is not valid UTF-8"},
-      {"\"\xF4\x90\x80\x80\"", "keys.txt:1: text \"\\xF4\\x90\\x80\\x80\" is not valid UTF-8"},
-      {"\"\xE0\x80\xAF\"", "keys.txt:1: text \"\\xE0\\x80\\xAF\" is not valid UTF-8"},
-      {"\"\xFF\"", "keys.txt:1: text \"\\xFF\" is not valid UTF-8"},
+      {"\"\xC0\xAF\"", "keys.txt:1: text not valid UTF-8 at \"\\xC0\\xAF\""},
+      {"\"ab\xED\xA0\x80"
+       "c\"",
+       "keys.txt:1: text not valid UTF-8 at \"\\xED\\xA0\\x80c\""},
+      {"\"\xF4\x90\x80\x80\"", "keys.txt:1: text not valid UTF-8 at \"\\xF4\\x90\\x80\\x80\""},
+      {"\"\xE0\x80\xAF\"", "keys.txt:1: text not valid UTF-8 at \"\\xE0\\x80\\xAF\""},
+      {"\"" + std::string(50, 'a') + "\xFF\"", "keys.txt:1: text not valid UTF-8 at \"\\xFF\""},
       {"\"\xEF\xBF\xBD\"", "keys.txt:1: character \"\xEF\xBF\xBD\" has no CP866 key code"},
       // A byte-order mark only at the very start.
       {"Enter \xEF\xBB\xBF", "keys.txt:1: unknown key name \"\xEF\xBB\xBF\""},
