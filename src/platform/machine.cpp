@@ -48,6 +48,18 @@ void idle(bool only_waiting) {
   check_linger();
 }
 
+// A reading of the tick count; waiting_for_change: the program waits for it
+// to move on from its last reading and looks at nothing else meanwhile.
+std::uint32_t read_ticks_until(bool waiting_for_change) {
+  Machine& m = machine();
+  if (!m.backend) return 0;
+  m.empty_polls = 0;
+  service(false);
+  const std::uint32_t ticks = m.backend->read_ticks(wake_at(waiting_for_change));
+  check_linger();
+  return ticks;
+}
+
 }  // namespace
 
 std::array<std::uint8_t, DAC_REGISTERS * 3> default_dac() {
@@ -130,25 +142,9 @@ std::uint8_t read_key() {
 
 std::vector<std::uint8_t> flush_keys() { return machine().keys.flush(); }
 
-std::uint32_t read_ticks() {
-  Machine& m = machine();
-  if (!m.backend) return 0;
-  m.empty_polls = 0;
-  service(false);
-  const std::uint32_t ticks = m.backend->read_ticks(wake_at(false));
-  check_linger();
-  return ticks;
-}
+std::uint32_t read_ticks() { return read_ticks_until(false); }
 
-std::uint32_t read_next_ticks() {
-  Machine& m = machine();
-  if (!m.backend) return 0;
-  m.empty_polls = 0;
-  service(false);
-  const std::uint32_t ticks = m.backend->read_ticks(wake_at(true));
-  check_linger();
-  return ticks;
-}
+std::uint32_t read_next_ticks() { return read_ticks_until(true); }
 
 TimeOfDay time_of_day() {
   Machine& m = machine();
