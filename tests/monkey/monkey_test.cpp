@@ -21,7 +21,7 @@ using testing_support::run_algo;
 using testing_support::RunOptions;
 
 constexpr int MENU_ITEMS = 7;
-constexpr int DEFAULT_RUNS = 12;  // per menu item: about a minute in all under the sanitizers
+constexpr int DEFAULT_RUNS = 150;  // per menu item: about a minute in all under the sanitizers
 
 constexpr std::array<std::string_view, 26> KEY_NAMES = {
     "Enter", "Esc", "Backspace", "Tab",  "Space", "Up",  "Down", "Left", "Right",
