@@ -96,6 +96,18 @@ TEST(HeadlessRun, TheSameScriptAndClockReplayTheSameDeal) {
   EXPECT_EQ(pa, pb);
 }
 
+// Waits as long as a script or --linger can ask cost no real time: run_algo
+// stops a run that takes more than seconds (these took most of an hour).
+TEST(HeadlessRun, TheLongestWaitsEndWithoutRealWaiting) {
+  const AlgoRun waited = run_algo("wait 4294967295 F10\n");
+  EXPECT_EQ(waited.exit_code, 0);
+  ASSERT_FALSE(waited.trace.empty());
+  EXPECT_EQ(waited.trace.back().ev, "exit");
+  RunOptions o;
+  o.extra_args = {"--linger", "4294967295"};
+  EXPECT_EQ(run_algo("Down", o).exit_code, 124);
+}
+
 // A trace or shot that cannot be written ends the run with 74, naming the file.
 TEST(HeadlessRun, ATraceOrShotThatCannotBeWrittenEndsTheRunWith74) {
   namespace fs = std::filesystem;
