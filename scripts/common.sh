@@ -1,12 +1,15 @@
-# Shared by run.sh and test.sh: install what the build needs, then build.
+# Shared by the scripts of the repository: install what the build needs, then build.
 set -euo pipefail
 
-ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libgtest-dev libpng-dev zlib1g-dev)
+# What building and playing the program needs; the tests also need GoogleTest.
+ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev)
+ALGO_TEST_PACKAGES=(libgtest-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
+# install_missing [more packages...]
 install_missing() {
   local missing=()
   for p in "${ALGO_PACKAGES[@]}" "$@"; do
@@ -25,4 +28,22 @@ build_tree() {
   shift
   cmake -S "$ALGO_ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir"
+}
+
+# quiet_build DIR TARGET... : configures DIR when it is new (without the tests)
+# and builds the targets; the build's lines are shown only when it fails.
+quiet_build() {
+  local dir=$1
+  shift
+  local log
+  log=$(mktemp)
+  local opts=()
+  [ -f "$dir/CMakeCache.txt" ] || opts=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DALGO_TESTS=OFF)
+  if ! { cmake -S "$ALGO_ROOT" -B "$dir" -G Ninja "${opts[@]}" &&
+    cmake --build "$dir" --target "$@"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    return 1
+  fi
+  rm -f "$log"
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -34,7 +35,50 @@ int open_error(int err, const std::string& name) {
   }
 }
 
+bool not_there(int rc) { return rc == FILE_NOT_FOUND || rc == FILE_PATH_NOT_FOUND; }
+
 }  // namespace
+
+std::string executable_folder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.is_absolute()) return {};
+  return exe.parent_path().string();
+}
+
+std::vector<std::string> data_folders() {
+  std::vector<std::string> folders{""};
+  const std::string exe = executable_folder();
+  if (exe.empty()) return folders;
+  std::error_code cwd_error;
+  const std::filesystem::path cwd = std::filesystem::current_path(cwd_error);
+  const std::filesystem::path data =
+      (std::filesystem::path(exe) / ALGO_DATA_FROM_BIN).lexically_normal();
+  for (const std::filesystem::path& folder : {std::filesystem::path(exe), data}) {
+    std::error_code ec;
+    // The current directory is already first in the list.
+    if (!cwd_error && std::filesystem::equivalent(folder, cwd, ec)) continue;
+    if (std::find(folders.begin(), folders.end(), folder.string()) == folders.end())
+      folders.push_back(folder.string());
+  }
+  return folders;
+}
+
+int ReadFile::open_in(const std::vector<std::string>& folders, std::string_view name,
+                      std::size_t& tried) {
+  int first = FILE_NOT_FOUND;
+  tried = 0;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    tried = i + 1;
+    const std::string path = folders[i].empty()
+                                 ? std::string(name)
+                                 : (std::filesystem::path(folders[i]) / name).string();
+    const int rc = open(path);
+    if (!not_there(rc)) return rc;
+    if (i == 0) first = rc;
+  }
+  return first;
+}
 
 int ReadFile::open(std::string_view name_view) {
   close();

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +28,15 @@ constexpr int FILE_INVALID_HANDLE = 6;
 constexpr int FILE_SEEK_ERROR = 25;
 constexpr int FILE_READ_FAULT = 30;
 
+// Where the program's data files are looked for, in this order: the current
+// directory (""), the folder of the executable, and the installed data folder
+// found relative to the executable, so that an installed tree can be moved.
+// Folders the system cannot tell are left out, and none appears twice.
+std::vector<std::string> data_folders();
+
+// The folder of the running executable, absolute; "" when it cannot be told.
+std::string executable_folder();
+
 class ReadFile {
  public:
   ReadFile() = default;
@@ -35,6 +46,11 @@ class ReadFile {
 
   // Opens an existing regular file named relative to the current directory.
   int open(std::string_view name);
+  // Opens name in the first of the folders that has it. A file that is there
+  // but cannot be opened stops the search with its code; when no folder has
+  // it, the code is the one of the first folder. tried tells how many
+  // folders were looked into.
+  int open_in(const std::vector<std::string>& folders, std::string_view name, std::size_t& tried);
   int seek(std::uint32_t position);
   // Reads up to dest.size() bytes; got tells how many arrived.
   int read(std::span<std::uint8_t> dest, std::size_t& got);

@@ -165,6 +165,12 @@ void write_text_line(std::string_view cp866_text) {
   if (m.backend) m.backend->text_line(utf8);
 }
 
+void write_error_line(std::string_view utf8) {
+  std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
 void end_process(int code) {
   static bool ending = false;
   if (ending) std::_Exit(code);  // a failure while ending: stop at once

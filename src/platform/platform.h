@@ -71,6 +71,9 @@ TimeOfDay time_of_day();
 // One line of CP866 text written to the text screen (stdout as UTF-8; a
 // desktop user without a terminal also sees it in a message box).
 void write_text_line(std::string_view cp866);
+// One line of UTF-8 on standard error, for whoever looks after the machine;
+// the pupil's screen never shows it.
+void write_error_line(std::string_view utf8);
 
 // --- process -----------------------------------------------------------------------
 // Ends the run with the given exit code: final shot, trace exit event, cleanup.

@@ -1,7 +1,10 @@
 #include "services/background.h"
 
+#include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "assets/palette.h"
 #include "graphics/screen.h"
@@ -22,6 +25,21 @@ constexpr std::uint32_t PICTURE_BYTES = 64000;
   platform::end_process(code);
 }
 
+std::string current_folder() {
+  std::error_code ec;
+  const std::filesystem::path cwd = std::filesystem::current_path(ec);
+  return ec ? std::string(".") : cwd.string();
+}
+
+// Names the searched folders, so that whoever installed the program can see
+// where the file was expected.
+void tell_searched(const std::vector<std::string>& folders, std::size_t tried) {
+  std::string line = "algo: " + std::string(PICTURE_FILE) + " was looked for in";
+  for (std::size_t i = 0; i < tried; ++i)
+    line += (i == 0 ? " " : ", ") + (folders[i].empty() ? current_folder() : folders[i]);
+  platform::write_error_line(line);
+}
+
 }  // namespace
 
 void load_screen(ScreenId screen_id) {
@@ -29,8 +47,12 @@ void load_screen(ScreenId screen_id) {
   gfx::set_palette(BLACK);
   // The file is not closed on the failure paths: the process ends there.
   platform::ReadFile file;
-  if (const int rc = file.open(PICTURE_FILE); rc != platform::FILE_OK)
+  const std::vector<std::string> folders = platform::data_folders();
+  std::size_t tried = 0;
+  if (const int rc = file.open_in(folders, PICTURE_FILE, tried); rc != platform::FILE_OK) {
+    tell_searched(folders, tried);
     fail("Не найден файл algo.res"_cp866, rc);
+  }
   if (const int rc = file.seek(static_cast<std::uint32_t>(screen_id) * PICTURE_BYTES);
       rc != platform::FILE_OK)
     fail("Испорчен файл algo.res"_cp866, rc);

@@ -290,6 +290,15 @@ int AlgoRun::count_image(std::string_view name) const {
   return n;
 }
 
+bool place_program(const fs::path& path) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  fs::remove(path, ec);
+  fs::create_hard_link(ALGO_BINARY, path, ec);
+  if (ec) fs::copy_file(ALGO_BINARY, path, ec);
+  return !ec;
+}
+
 AlgoRun run_algo(std::string_view script, const RunOptions& options) {
   AlgoRun run;
   run.dir = fs::path(ALGO_TEST_TMP) / run_name();
@@ -310,12 +319,17 @@ AlgoRun run_algo(std::string_view script, const RunOptions& options) {
     if (ec) ADD_FAILURE() << "cannot copy " << res << " into the run: " << ec.message();
   }
   std::ofstream(run.dir / "keys.txt", std::ios::binary) << script;
+  fs::path program = options.program.empty() ? fs::path(ALGO_BINARY) : options.program;
+  if (options.program.empty() && options.res_file == "-") {
+    program = run.dir / "algo";
+    if (!place_program(program)) ADD_FAILURE() << "cannot place the program in " << run.dir;
+  }
   if (options.prepare) options.prepare(run.dir);
 
-  std::vector<std::string> args = {ALGO_BINARY,   "--headless",  "--keys",
-                                   "keys.txt",    "--shots",     "shots",
-                                   "--trace",     "trace.jsonl", "--clock",
-                                   options.clock, "--linger",    std::to_string(options.linger)};
+  std::vector<std::string> args = {program.string(), "--headless",  "--keys",
+                                   "keys.txt",       "--shots",     "shots",
+                                   "--trace",        "trace.jsonl", "--clock",
+                                   options.clock,    "--linger",    std::to_string(options.linger)};
   args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
   run.exit_code = run_process(args, run.dir);
   run.out = read_all(run.dir / "stdout.txt");

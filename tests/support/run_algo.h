@@ -25,7 +25,12 @@ struct RunOptions {
   int linger = 300;
   // Empty: the algo.res the build made. Otherwise a path to copy in its place;
   // "-" leaves the working folder without one; a folder puts an empty folder there.
+  // A missing one is missing everywhere: the program then runs from a link in
+  // the working folder, so that the build's algo.res beside it is not found.
   std::string res_file;
+  // Empty: the built program (or its link, see above). Otherwise the program
+  // to run, e.g. a link placed in a tree laid out like an installed one.
+  std::filesystem::path program;
   std::vector<std::string> extra_args;  // e.g. {"--heap-limit", "1000"}
   // Called with the run's working folder before the program starts (to put
   // something odd in place of algo.res, with res_file "-").
@@ -51,6 +56,10 @@ struct AlgoRun {
 
 // script: the key script text (see README, headless mode).
 AlgoRun run_algo(std::string_view script, const RunOptions& options = {});
+
+// Places the built program at path (a hard link, or a copy where links fail),
+// making the folders on the way; false on failure.
+bool place_program(const std::filesystem::path& path);
 
 // Reads a shot: 64000 index bytes and 768 bytes of 8-bit palette; false on failure.
 bool read_shot(const std::filesystem::path& png, std::vector<unsigned char>& pixels,

@@ -1,0 +1,10 @@
+# Enlarges every PNG in SHOTS into OUT with the tool ENLARGE (print_shots).
+file(GLOB shots ${SHOTS}/*.png)
+if(NOT shots)
+  message(FATAL_ERROR "no shots in ${SHOTS}: make some with algo --keys ... --shots ${SHOTS}")
+endif()
+execute_process(COMMAND ${ENLARGE} ${shots} ${OUT} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "enlarge failed")
+endif()
+message(STATUS "Enlarged shots are in ${OUT}")

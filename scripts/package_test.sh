@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Builds the .deb, checks it with lintian, installs it with dpkg, checks the
+# installed desktop entry, AppStream data and manual page, plays the installed
+# program from an empty folder and compares its menu with the expected one,
+# then removes the package again. Needs root (dpkg); refuses to run when the
+# package is already installed, so the machine is left as it was found.
+ALGO_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+source "$ALGO_ROOT/scripts/common.sh"
+install_missing dpkg-dev file lintian desktop-file-utils appstream man-db
+
+fail() {
+  echo "package test: $*" >&2
+  exit 1
+}
+
+if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q ' installed$'; then
+  fail "the package algo is installed already; remove it first"
+fi
+
+"$ALGO_ROOT/package.sh" >/dev/null
+deb=$(ls "$ALGO_ROOT"/build-package/algo_*.deb)
+
+lint=$(lintian --fail-on none "$deb" 2>/dev/null || true)
+[ -n "$lint" ] && echo "$lint"
+if grep -q '^E: ' <<<"$lint"; then fail "lintian reports errors"; fi
+
+work=$(mktemp -d)
+cleanup() {
+  dpkg -r algo >/dev/null 2>&1 || true
+  dpkg --purge algo >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+dpkg -i "$deb" >/dev/null
+app=$(ls /usr/share/applications/*.desktop | xargs grep -l '^Exec=algo$' | head -1)
+[ -n "$app" ] || fail "no desktop entry runs algo"
+id=$(basename "$app" .desktop)
+desktop-file-validate "$app"
+appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
+  appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml"
+grep -q '^Name\[ru\]=Алгоритмы$' "$app" || fail "the desktop entry has no Russian name"
+grep -q '<name xml:lang="ru">Алгоритмы</name>' "/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the AppStream data has no Russian name"
+grep -q "^Icon=$id\$" "$app" || fail "the desktop entry names another icon"
+for size in 16 32 48 64 128 256; do
+  file "/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "$size x $size" ||
+    fail "no icon of $size pixels"
+done
+
+# The menu as the installed program draws it, started from an empty folder.
+# It is compared with the golden play's shot once those exist, else with the
+# build tree's program playing the same script.
+golden_keys="$ALGO_ROOT/tests/golden/plays/menu_moves.keys"
+golden_shot="$ALGO_ROOT/tests/golden/expected/menu_moves/shots/start.png"
+mkdir "$work/empty" "$work/reference"
+if [ -f "$golden_keys" ] && [ -f "$golden_shot" ]; then
+  cp "$golden_keys" "$work/play.keys"
+  expected=$golden_shot
+else
+  printf 'shot start Esc\n' >"$work/play.keys"
+  (cd "$work/reference" && "$ALGO_ROOT/build-package/algo" --headless --keys ../play.keys \
+    --shots shots >/dev/null)
+  expected="$work/reference/shots/start.png"
+fi
+(cd "$work/empty" && algo --headless --keys ../play.keys --shots shots >/dev/null) ||
+  fail "the installed program failed to play from an empty folder"
+# Shots are compared as pixels and palette: both written again by one writer.
+enlarge="$ALGO_ROOT/build-package/enlarge"
+"$enlarge" --across 1 --down 1 "$work/empty/shots/start.png" "$work/got"
+"$enlarge" --across 1 --down 1 "$expected" "$work/want"
+cmp -s "$work/got/start.png" "$work/want/start.png" || fail "the installed program's menu differs"
+
+# The manual page renders without warnings.
+page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/algo.6.gz 2>"$work/man.err")
+[ -s "$work/man.err" ] && { cat "$work/man.err" >&2; fail "the manual page has warnings"; }
+grep -q 'EXIT STATUS' <<<"$page" || fail "the manual page did not render"
+
+dpkg -r algo >/dev/null
+# A package without configuration files leaves nothing to purge.
+if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'config-files'; then
+  dpkg --purge algo >/dev/null
+fi
+[ ! -e /usr/bin/algo ] && [ ! -e "/usr/share/applications/$id.desktop" ] ||
+  fail "files are left after the package was removed"
+if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'installed'; then
+  fail "the package is still known to dpkg"
+fi
+echo "package test: the .deb installs, plays from any folder and is removed cleanly"

@@ -1,0 +1,225 @@
+// iconc: the desktop icon, a small flowchart made of the program's own
+// blocks, digit glyphs and arrow colours, on a tile of the chart's colour.
+//
+//   iconc --palette palette.txt --out DIR --name ID IMAGE_SOURCE.img...
+//
+// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256. The 64-pixel
+// icon is drawn pixel for pixel from the images; 128 and 256 repeat every
+// pixel, so they stay sharp. The small sizes are too small for the blocks'
+// labels: they draw the same chart in miniature, pixel for pixel, in the
+// blocks' own outline and fill colours.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "palette_source.h"
+#include "tools/imagec/source.h"
+#include "tools/png_io/png_io.h"
+
+namespace {
+
+constexpr int MASTER = 64;
+constexpr int CHART = 204;  // the chart area, also outside the blocks' shapes
+constexpr int OUTLINE = 193;
+constexpr int GLYPH_KEY = 1;
+constexpr int GLYPH_STROKE = 224;  // the lightest stroke of the digit glyphs
+constexpr int NONE = -1;           // transparent
+
+struct Master {
+  std::vector<int> index = std::vector<int>(MASTER * MASTER, NONE);
+  void put(int x, int y, int i) {
+    if (x >= 0 && y >= 0 && x < MASTER && y < MASTER) index[y * MASTER + x] = i;
+  }
+  void blit(const imagec::Image& image, int x, int y, int key) {
+    for (int r = 0; r < image.height; ++r)
+      for (int c = 0; c < image.width; ++c) {
+        const int i = image.pixels[static_cast<std::size_t>(r * image.width + c)];
+        if (i != key) put(x + c, y + r, i);
+      }
+  }
+};
+
+const imagec::Image* find(const std::vector<imagec::Image>& images, const std::string& name) {
+  for (const imagec::Image& image : images)
+    if (image.declared && image.declared->name == name) return &image;
+  return nullptr;
+}
+
+// A rounded tile, a start block, a step "*2", an end block, two arrows.
+bool compose(const std::vector<imagec::Image>& images, Master& m, std::string& error) {
+  const imagec::Image* terminal = find(images, "TERMINAL_BLOCK");
+  const imagec::Image* process = find(images, "PROCESS_BLOCK");
+  const imagec::Image* times = find(images, "DIGIT_GLYPHS[*]");
+  const imagec::Image* two = find(images, "DIGIT_GLYPHS[2]");
+  if (!terminal || !process || !times || !two) {
+    error = "the flowchart blocks and digit glyphs are missing from the image sources";
+    return false;
+  }
+  constexpr int RADIUS = 7;
+  for (int y = 0; y < MASTER; ++y)
+    for (int x = 0; x < MASTER; ++x) {
+      const int dx = x < RADIUS                ? RADIUS - x
+                     : x > MASTER - 1 - RADIUS ? x - (MASTER - 1 - RADIUS)
+                                               : 0;
+      const int dy = y < RADIUS                ? RADIUS - y
+                     : y > MASTER - 1 - RADIUS ? y - (MASTER - 1 - RADIUS)
+                                               : 0;
+      if (dx * dx + dy * dy <= RADIUS * RADIUS) m.put(x, y, CHART);
+    }
+  const int left = (MASTER - terminal->width) / 2;
+  const int tops[3] = {2, 23, 43};
+  m.blit(*terminal, left, tops[0], NONE);
+  m.blit(*process, left, tops[1], NONE);
+  m.blit(*terminal, left, tops[2], NONE);
+  const int label = times->width + 1 + two->width;
+  const int lx = left + (process->width - label) / 2, bottom = tops[1] + 14;
+  m.blit(*times, lx, bottom - (times->height - 1), GLYPH_KEY);
+  m.blit(*two, lx + times->width + 1, bottom - (two->height - 1), GLYPH_KEY);
+  // Arrows as the charts draw them: a shaft and two barbs meeting at the tip.
+  const int ax = left + terminal->width / 2;
+  for (int from : {tops[0] + terminal->height, tops[1] + process->height}) {
+    const int tip = from == tops[0] + terminal->height ? tops[1] - 1 : tops[2] - 1;
+    for (int y = from; y <= tip; ++y) m.put(ax, y, OUTLINE);
+    m.put(ax - 1, tip - 1, OUTLINE);
+    m.put(ax + 1, tip - 1, OUTLINE);
+  }
+  return true;
+}
+
+std::uint8_t eight_bit(std::uint8_t v6) { return static_cast<std::uint8_t>(v6 << 2 | v6 >> 4); }
+
+png_io::Rgba rgba_of(const std::vector<int>& index, int n,
+                     const std::array<std::uint8_t, 768>& dac) {
+  png_io::Rgba out;
+  out.width = out.height = n;
+  out.pixels.assign(static_cast<std::size_t>(n * n * 4), 0);
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    if (index[i] == NONE) continue;
+    const auto c = static_cast<std::size_t>(index[i]) * 3;
+    out.pixels[i * 4] = eight_bit(dac[c]);
+    out.pixels[i * 4 + 1] = eight_bit(dac[c + 1]);
+    out.pixels[i * 4 + 2] = eight_bit(dac[c + 2]);
+    out.pixels[i * 4 + 3] = 255;
+  }
+  return out;
+}
+
+// The master with every pixel repeated k x k times.
+std::vector<int> repeated(const Master& m, int k) {
+  const int n = MASTER * k;
+  std::vector<int> index(static_cast<std::size_t>(n * n));
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) index[y * n + x] = m.index[(y / k) * MASTER + x / k];
+  return index;
+}
+
+// The colours of a block image: its outline and the fill at its middle.
+struct BlockColours {
+  int outline, fill;
+};
+BlockColours colours_of(const imagec::Image& image) {
+  const auto at = [&](int x, int y) {
+    return image.pixels[static_cast<std::size_t>(y * image.width + x)];
+  };
+  return {at(image.width / 2, 0), at(image.width / 2, image.height / 2)};
+}
+
+// The chart in miniature on an n x n grid (n a multiple of 16): a tile, a pill,
+// a link, a box with a line for its label, a link, a pill.
+std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
+  const int k = n / 16;
+  std::vector<int> index(static_cast<std::size_t>(n * n), NONE);
+  const auto inside_round = [](int x, int y, int x0, int y0, int x1, int y1, int r) {
+    if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+    const int dx = x < x0 + r ? x0 + r - x : x > x1 - r ? x - (x1 - r) : 0;
+    const int dy = y < y0 + r ? y0 + r - y : y > y1 - r ? y - (y1 - r) : 0;
+    return dx * dx + dy * dy <= r * r;
+  };
+  const auto shape = [&](int x0, int y0, int x1, int y1, int r, BlockColours c) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        if (!inside_round(x, y, x0, y0, x1, y1, r)) continue;
+        const bool edge = !inside_round(x - 1, y, x0, y0, x1, y1, r) ||
+                          !inside_round(x + 1, y, x0, y0, x1, y1, r) ||
+                          !inside_round(x, y - 1, x0, y0, x1, y1, r) ||
+                          !inside_round(x, y + 1, x0, y0, x1, y1, r);
+        index[y * n + x] = edge ? c.outline : c.fill;
+      }
+  };
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      if (inside_round(x, y, 0, 0, n - 1, n - 1, 2 * k)) index[y * n + x] = CHART;
+  const BlockColours terminal = colours_of(*find(images, "TERMINAL_BLOCK"));
+  const BlockColours process = colours_of(*find(images, "PROCESS_BLOCK"));
+  const int x0 = 3 * k, x1 = 13 * k - 1, pill = 2 * k - 1;
+  shape(x0, k, x1, 5 * k - 1, pill, terminal);
+  shape(x0, 6 * k, x1, 10 * k - 1, 0, process);
+  shape(x0, 11 * k, x1, 15 * k - 1, pill, terminal);
+  for (int x = 6 * k; x < 10 * k; ++x)
+    for (int y = 8 * k - 1 - (k - 1) / 2; y <= 8 * k - 1 + k / 2 - (k > 1); ++y)
+      index[y * n + x] = GLYPH_STROKE;
+  // The arrows shrink to plain links: barbs over a few pixels read as a cross.
+  for (int top : {5 * k, 10 * k})
+    for (int y = top; y < top + k; ++y) index[y * n + 8 * k - 1] = OUTLINE;
+  return index;
+}
+
+int usage() {
+  std::fprintf(stderr, "usage: iconc --palette FILE --out DIR --name ID IMAGE_SOURCE...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string palette_path, out_dir, name;
+  std::vector<std::string> sources;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (arg == "--palette") {
+      palette_path = value();
+    } else if (arg == "--out") {
+      out_dir = value();
+    } else if (arg == "--name") {
+      name = value();
+    } else if (!arg.empty() && arg[0] == '-') {
+      return usage();
+    } else {
+      sources.push_back(arg);
+    }
+  }
+  if (palette_path.empty() || out_dir.empty() || name.empty() || sources.empty()) return usage();
+
+  const tools::PaletteSource palette = tools::read_palette_source(palette_path);
+  for (const std::string& e : palette.errors) std::fprintf(stderr, "%s\n", e.c_str());
+  std::vector<imagec::Image> images;
+  imagec::Diagnostics diagnostics;
+  for (const std::string& s : sources) imagec::read_source(s, images, diagnostics);
+  for (const std::string& e : diagnostics.messages) std::fprintf(stderr, "%s\n", e.c_str());
+  if (!palette.ok() || !diagnostics.ok()) return 1;
+
+  Master master;
+  std::string error;
+  if (!compose(images, master, error)) {
+    std::fprintf(stderr, "iconc: %s\n", error.c_str());
+    return 1;
+  }
+  for (int n : {16, 32, 48, 64, 128, 256}) {
+    const std::string size = std::to_string(n) + "x" + std::to_string(n);
+    const std::filesystem::path dir = std::filesystem::path(out_dir) / size / "apps";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::vector<int> index =
+        n >= MASTER ? repeated(master, n / MASTER) : miniature(images, n);
+    if (!png_io::write_rgba((dir / (name + ".png")).string(), rgba_of(index, n, palette.rgb),
+                            error)) {
+      std::fprintf(stderr, "iconc: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
