@@ -5,12 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "replay/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/algo-key-script-fuzz-" + std::to_string(getpid());
+  static const std::string path = (std::filesystem::temp_directory_path() /
+                                   ("algo-key-script-fuzz-" + std::to_string(getpid())))
+                                      .string();
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(data, 1, size, f);
