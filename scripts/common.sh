@@ -1,9 +1,10 @@
 # Shared by the scripts of the repository: install what the build needs, then build.
 set -euo pipefail
 
-# What building and playing the program needs; the tests also need GoogleTest.
+# What building and playing the program needs; the tests also need GoogleTest,
+# and the benchmark (the bench target) Google Benchmark.
 ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev)
-ALGO_TEST_PACKAGES=(libgtest-dev)
+ALGO_TEST_PACKAGES=(libgtest-dev libbenchmark-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

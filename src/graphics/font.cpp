@@ -2,7 +2,9 @@
 
 #include <array>
 #include <new>
+#include <vector>
 
+#include "graphics/line.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "platform/heap.h"
@@ -26,7 +28,23 @@ struct FontEntry {
   std::array<std::uint16_t, 256> glyph_offsets{};
 };
 
+// A glyph's strokes as lines between points relative to the pen, in font
+// units, found once when the font is registered: the walk of the stroke
+// words costs more than drawing the short lines of a glyph.
+struct Stroke {
+  std::int8_t x1, y1, x2, y2;
+};
+struct GlyphStrokes {
+  std::uint32_t first = 0, count = 0;
+  std::int8_t end_x = 0, end_y = 0;  // the last point visited
+};
+struct DecodedFont {
+  std::array<GlyphStrokes, 256> glyphs{};
+  std::vector<Stroke> strokes;
+};
+
 struct TextState {
+  std::vector<DecodedFont> decoded;  // by font number - 1
   FontEntry* font_list = nullptr;
   std::int16_t font_count = 0;
   std::int16_t current_font = 0;
@@ -53,29 +71,47 @@ struct Pen {
   std::int32_t x, y;
 };
 
-// Walks one glyph from the pen; the pen ends on the last point visited.
-void trace_glyph(const FontEntry& font, std::uint8_t code, bool draw, Pen& pen) {
-  Pen last = pen;
-  const std::int32_t scale = text.text_scale;
-  for (std::size_t at = font.glyph_offsets[code]; at + 1 < font.strokes.size(); at += 2) {
-    const std::uint16_t w = word_at(font.strokes, at);
-    const bool op1 = (w & 0x0080) != 0, op2 = (w & 0x8000) != 0;
-    if (!op1 && !op2) break;
-    const std::int32_t x = w & 0x7F;
-    std::int32_t y = (w >> 8) & 0x7F;
-    if (y > 63) y -= 128;
-    const Pen point{pen.x + x * scale, pen.y - y * scale};
-    if (op1 && op2 && draw) draw_line(last.x, last.y, point.x, point.y);
-    last = point;
+DecodedFont decode(const FontEntry& font) {
+  DecodedFont d;
+  for (int code = font.first_char; code <= font.last_char; ++code) {
+    GlyphStrokes& g = d.glyphs[static_cast<std::size_t>(code)];
+    g.first = static_cast<std::uint32_t>(d.strokes.size());
+    std::int8_t last_x = 0, last_y = 0;
+    for (std::size_t at = font.glyph_offsets[static_cast<std::size_t>(code)];
+         at + 1 < font.strokes.size(); at += 2) {
+      const std::uint16_t w = word_at(font.strokes, at);
+      const bool op1 = (w & 0x0080) != 0, op2 = (w & 0x8000) != 0;
+      if (!op1 && !op2) break;
+      const auto x = static_cast<std::int8_t>(w & 0x7F);
+      int y = (w >> 8) & 0x7F;
+      if (y > 63) y -= 128;
+      if (op1 && op2) d.strokes.push_back({last_x, last_y, x, static_cast<std::int8_t>(y)});
+      last_x = x;
+      last_y = static_cast<std::int8_t>(y);
+    }
+    g.count = static_cast<std::uint32_t>(d.strokes.size()) - g.first;
+    g.end_x = last_x;
+    g.end_y = last_y;
   }
-  pen = last;
+  return d;
 }
 
+// Walks the text from the pen, glyph by glyph; the pen ends on the last point visited.
 Pen walk_text(const FontEntry& font, std::string_view s, bool draw) {
+  const DecodedFont& d = text.decoded[static_cast<std::size_t>(font.number - 1)];
+  const std::int32_t scale = text.text_scale;
+  const LineTarget target = line_target();
   Pen pen{text.current_x, text.current_y};
   for (char c : s) {
     const auto ch = static_cast<std::uint8_t>(c);
-    if (ch >= font.first_char && ch <= font.last_char) trace_glyph(font, ch, draw, pen);
+    if (ch < font.first_char || ch > font.last_char) continue;
+    const GlyphStrokes& g = d.glyphs[ch];
+    if (draw)
+      for (const Stroke* k = d.strokes.data() + g.first; k != d.strokes.data() + g.first + g.count;
+           ++k)
+        draw_line_on(target, pen.x + k->x1 * scale, pen.y - k->y1 * scale, pen.x + k->x2 * scale,
+                     pen.y - k->y2 * scale);
+    pen = {pen.x + g.end_x * scale, pen.y - g.end_y * scale};
   }
   return pen;
 }
@@ -115,6 +151,7 @@ std::int16_t register_font(std::span<const std::uint8_t> data) {
   for (std::size_t i = 0; i < count; ++i)
     entry->glyph_offsets[first + i] = word_at(data, offsets_at + 2 * i);
 
+  text.decoded.push_back(decode(*entry));
   FontEntry** tail = &text.font_list;
   while (*tail != nullptr) tail = &(*tail)->next;
   *tail = entry;
@@ -160,8 +197,11 @@ std::uint16_t text_height(std::string_view s) {
 
 void draw_text_at(std::int16_t x, std::int16_t y, std::string_view s) {
   if (text.current_font == 0) return;
-  const std::uint16_t width = text_width(s);
-  if (replay::tracing() && selected_font() != nullptr && !s.empty())
+  const bool traced = replay::tracing() && selected_font() != nullptr && !s.empty();
+  // Left-aligned text needs its width only for the trace.
+  const std::uint16_t width =
+      traced || text.align.horizontal == 1 || text.align.horizontal == 2 ? text_width(s) : 0;
+  if (traced)
     replay::JsonLine("text")
         .num("x", x)
         .num("y", y)

@@ -7,24 +7,18 @@
 
 namespace gfx {
 
-namespace {
-GraphicsState graphics_state;
-}
-
-GraphicsState& state() { return graphics_state; }
-
-void reset_graphics_state() { graphics_state = GraphicsState{}; }
+void reset_graphics_state() { state() = GraphicsState{}; }
 
 void enter_graphics_mode() {
-  if (graphics_state.graphics_active) return;
+  if (state().graphics_active) return;
   platform::show_graphics_screen();
-  graphics_state.graphics_active = true;
+  state().graphics_active = true;
 }
 
 void leave_graphics_mode() {
-  if (!graphics_state.graphics_active) return;
+  if (!state().graphics_active) return;
   platform::show_text_screen();
-  graphics_state.graphics_active = false;
+  state().graphics_active = false;
 }
 
 void clear_screen() { std::memset(screen_base(), 0, platform::SCREEN_BYTES); }
@@ -34,10 +28,6 @@ void set_palette(const Palette& palette) {
   // 255 registers from register 0: the last one keeps the colour it has.
   platform::load_dac(0, 255, palette.data());
 }
-
-void set_color(std::uint16_t color) { graphics_state.current_color = color; }
-
-std::uint16_t get_color() { return graphics_state.current_color; }
 
 bool key_waiting() { return platform::key_waiting(); }
 

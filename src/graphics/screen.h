@@ -24,19 +24,28 @@ struct GraphicsState {
   std::uint16_t current_color = 15;
   ClipWindow clip_window{};
 };
-GraphicsState& state();
+// Inline: every primitive reads it, and a call per row or pixel would cost more than the pixels.
+namespace detail {
+inline GraphicsState graphics_state{};
+}
+inline GraphicsState& state() { return detail::graphics_state; }
 // Puts the library back to its start-up state (for tests).
 void reset_graphics_state();
 
-inline std::uint8_t* screen_base() { return platform::frame_buffer(); }
+// The frame buffer never moves (it lives in the one machine), so it is asked
+// for once rather than on every line and row.
+inline std::uint8_t* screen_base() {
+  static std::uint8_t* const base = platform::frame_buffer();
+  return base;
+}
 
 void enter_graphics_mode();
 void leave_graphics_mode();
 void clear_screen();
 // Loads registers 0..254 at a vertical retrace; register 255 keeps its colour.
 void set_palette(const Palette& palette);
-void set_color(std::uint16_t color);
-std::uint16_t get_color();
+inline void set_color(std::uint16_t color) { detail::graphics_state.current_color = color; }
+inline std::uint16_t get_color() { return detail::graphics_state.current_color; }
 
 bool key_waiting();
 std::uint8_t read_key();  // traced

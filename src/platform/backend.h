@@ -10,6 +10,23 @@
 
 namespace platform {
 
+// The moments at which a waiting program can act otherwise, as the machine
+// sees them from its polls: the first of them is as far as time may pass in
+// one wait (the window sleeps until then; a virtual clock may jump there).
+// A key, or an event from outside, ends every wait.
+struct Wakeup {
+  // On the script clock: the key script's next step, or the end of a run
+  // that ends by itself.
+  std::optional<std::uint64_t> due;
+  // The program watches the tick count for a change from this tick (it reads
+  // it again waiting for it to move: read_next_ticks): nothing changes for it
+  // before the count moves.
+  std::optional<std::uint32_t> tick_change_from;
+  // Only a key can change what the program does: it waits in read_key, or
+  // keeps polling the keys without looking at the clock.
+  bool key_only = false;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -20,15 +37,12 @@ class Backend {
   // Takes in what happened outside the program (window events) and shows
   // the screen if it changed.
   virtual void pump() {}
-  // A key poll found no key: let time pass, at most until wake_at on the
-  // script clock. wake_at is the first moment anything can change for the
-  // program: the script's next step or the end of the run while it only
-  // waits for a key, the next step of the clock when it may look at the
-  // clock next; none when nothing is due.
-  virtual void idle(std::optional<std::uint64_t> wake_at) = 0;
-  // One reading of the tick count, letting time pass until the count
-  // changes, at most until wake_at (as for idle).
-  virtual std::uint32_t read_ticks(std::optional<std::uint64_t> wake_at) = 0;
+  // A key poll found no key: let time pass, at most until the first moment
+  // at which the program can act otherwise (see Wakeup).
+  virtual void idle(const Wakeup& next) = 0;
+  // One reading of the tick count, letting time pass as a poll does (while
+  // the program watches the count, until it changes or something is due).
+  virtual std::uint32_t read_ticks(const Wakeup& next) = 0;
   virtual void screen_mode_changed() {}
   virtual void text_line(const std::string& /*utf8*/) {}
   virtual void shutdown() {}

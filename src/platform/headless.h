@@ -1,7 +1,9 @@
 // The headless backend: the screen lives in memory and a virtual clock stands
 // in for the timer. Time passes only while the program waits: every poll that
 // finds no key and every reading of the tick count move the clock one step,
-// or, once the program only waits, straight on to the moment it waits for.
+// or, once the program only waits, straight on to the first moment at which
+// it can act otherwise (see Wakeup): the script's next step, the end of the
+// linger, the next tick.
 #pragma once
 
 #include <algorithm>
@@ -20,13 +22,17 @@ class HeadlessBackend final : public Backend {
 
   std::uint64_t script_clock() override { return clock_; }
   TimeOfDay time_of_day() override { return time_of_day_of_subticks(clock_); }
-  void idle(std::optional<std::uint64_t> wake_at) override {
-    clock_ = std::max(clock_ + HEADLESS_STEP, wake_at.value_or(0));
+  void idle(const Wakeup& next) override {
+    clock_ = std::max(clock_ + HEADLESS_STEP, next.key_only ? next.due.value_or(0) : 0);
   }
-  // On to the next tick, or to wake_at if that comes first.
-  std::uint32_t read_ticks(std::optional<std::uint64_t> wake_at) override {
-    const std::uint64_t next_tick = (clock_ / SUBTICKS_PER_TICK + 1) * SUBTICKS_PER_TICK;
-    clock_ = std::max(clock_ + HEADLESS_STEP, std::min(next_tick, wake_at.value_or(next_tick)));
+  std::uint32_t read_ticks(const Wakeup& next) override {
+    std::uint64_t to = clock_ + HEADLESS_STEP;
+    if (next.tick_change_from && !next.key_only &&
+        ticks_of_subticks(clock_) == *next.tick_change_from) {
+      const std::uint64_t next_tick = (clock_ / SUBTICKS_PER_TICK + 1) * SUBTICKS_PER_TICK;
+      to = std::max(to, std::min(next_tick, next.due.value_or(next_tick)));
+    }
+    clock_ = to;
     return ticks_of_subticks(clock_);
   }
   bool lingers() const override { return true; }

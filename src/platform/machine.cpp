@@ -28,34 +28,50 @@ void check_linger() {
   if (ends && m.backend->script_clock() >= *ends) end_process(124);
 }
 
-// How far a poll may let time run on the script clock. While the program only
-// waits, nothing changes for it before the script's next step or the end of
-// the run; otherwise it may look at the clock right after this poll.
-std::optional<std::uint64_t> wake_at(bool only_waiting) {
+// Between two waits on the clock a program may poll the keys a couple of
+// times (the answer field's blink polls twice: once to end its loop, once to
+// begin the next phase). More empty polls in a row without a look at the
+// clock mean it waits for a key alone.
+constexpr int KEY_ONLY_POLLS = 3;
+
+// watching_ticks: the program reads the tick count again only to see it move
+// on from its last reading (read_next_ticks).
+Wakeup next_wakeup(bool reading_key, bool watching_ticks = false) {
   const Machine& m = machine();
-  if (!only_waiting) return m.backend->script_clock() + 1;
-  if (!m.driver) return std::nullopt;
-  std::optional<std::uint64_t> due = m.driver->next_due();
-  const auto ends = m.backend->lingers() ? m.driver->ends_at() : std::nullopt;
-  if (ends && (!due || *ends < *due)) due = ends;
-  return due;
+  Wakeup next;
+  if (m.driver) {
+    next.due = m.driver->next_due();
+    const auto ends = m.backend->lingers() ? m.driver->ends_at() : std::nullopt;
+    if (ends && (!next.due || *ends < *next.due)) next.due = ends;
+  }
+  next.key_only = reading_key || m.wait.polls_without_clock >= KEY_ONLY_POLLS;
+  if (!next.key_only && watching_ticks) next.tick_change_from = m.wait.last_ticks;
+  return next;
 }
 
-void idle(bool only_waiting) {
+// A key poll found nothing.
+void idle(bool reading_key) {
   Machine& m = machine();
   if (!m.backend) return;
-  m.backend->idle(wake_at(only_waiting));
+  ++m.wait.polls_without_clock;
+  m.backend->idle(next_wakeup(reading_key));
   check_linger();
 }
 
-// A reading of the tick count; waiting_for_change: the program waits for it
-// to move on from its last reading and looks at nothing else meanwhile.
-std::uint32_t read_ticks_until(bool waiting_for_change) {
+bool key_found() {
+  Machine& m = machine();
+  if (!m.keys.waiting()) return false;
+  m.wait.polls_without_clock = 0;
+  return true;
+}
+
+std::uint32_t read_ticks_watching(bool watching) {
   Machine& m = machine();
   if (!m.backend) return 0;
-  m.empty_polls = 0;
   service(false);
-  const std::uint32_t ticks = m.backend->read_ticks(wake_at(waiting_for_change));
+  m.wait.polls_without_clock = 0;
+  const std::uint32_t ticks = m.backend->read_ticks(next_wakeup(false, watching));
+  m.wait.last_ticks = ticks;
   check_linger();
   return ticks;
 }
@@ -118,37 +134,30 @@ void wait_vertical_retrace() {
 }
 
 bool key_waiting() {
-  Machine& m = machine();
   service(true);
-  const int empty_polls = m.empty_polls;
-  m.empty_polls = 0;
-  if (m.keys.waiting()) return true;
-  idle(empty_polls >= 2);
+  if (key_found()) return true;
+  idle(false);
   service(true);
-  if (m.keys.waiting()) return true;
-  m.empty_polls = empty_polls + 1;
-  return false;
+  return key_found();
 }
 
 std::uint8_t read_key() {
-  Machine& m = machine();
-  m.empty_polls = 0;
   for (;;) {
     service(true);
-    if (m.keys.waiting()) return m.keys.pop();
+    if (key_found()) return machine().keys.pop();
     idle(true);
   }
 }
 
 std::vector<std::uint8_t> flush_keys() { return machine().keys.flush(); }
 
-std::uint32_t read_ticks() { return read_ticks_until(false); }
+std::uint32_t read_ticks() { return read_ticks_watching(false); }
 
-std::uint32_t read_next_ticks() { return read_ticks_until(true); }
+std::uint32_t read_next_ticks() { return read_ticks_watching(true); }
 
 TimeOfDay time_of_day() {
   Machine& m = machine();
-  m.empty_polls = 0;
+  m.wait.polls_without_clock = 0;
   return m.backend ? m.backend->time_of_day() : TimeOfDay{0, 0, 0, 0};
 }
 

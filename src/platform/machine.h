@@ -42,18 +42,22 @@ class Driver {
   virtual int on_end(int code, const Screen& shown) = 0;
 };
 
+// What the program has done since it last found something to do, as far
+// as its waiting goes: the machine tells backends from this what it waits for.
+struct WaitWatch {
+  std::optional<std::uint32_t> last_ticks;  // the last reading of the tick count
+  int polls_without_clock = 0;              // empty key polls since the clock was read
+};
+
 struct Machine {
   Screen screen{{}, default_dac()};
   bool text_shown = true;
   // The graphics screen as it was when the text screen came back.
   std::optional<Screen> last_graphics;
   KeyBuffer keys;
-  // Key polls in a row that found nothing, with nothing else looked at
-  // between. The program's loops look at the clock after at most two such
-  // polls; from the third on it only waits for a key.
-  int empty_polls = 0;
   std::unique_ptr<Backend> backend;
   std::unique_ptr<Driver> driver;
+  WaitWatch wait;
   // Unit tests: lines of the text screen are kept here instead of printed,
   // and the end of the run is handed to this instead of ending the process.
   std::vector<std::string>* text_lines = nullptr;

@@ -14,15 +14,13 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/window_keys.h"
+#include "platform/window_x11.h"
 
 namespace platform {
 namespace {
 
 constexpr int LOGICAL_WIDTH = 320, LOGICAL_HEIGHT = 240;  // 200 rows shown as 240: 4:3
 constexpr int MAX_PRESCALE = 8;
-// A key poll that finds nothing sleeps at most this long (a key or a window
-// event wakes it at once).
-constexpr Uint64 MAX_IDLE_MS = 50;
 // Outside events are fetched at most this often by polls that do not wait.
 constexpr Uint64 PUMP_EVERY_MS = 2;
 constexpr const char* TITLE = "Алгоритмы";
@@ -46,12 +44,12 @@ Uint64 ms_of_subticks(std::uint64_t subticks) {
          (SUBTICKS_PER_TICK * TIMER_HZ);
 }
 
-// Keeps libraries quiet on stderr while SDL probes for a display, so that a
-// run without one reports a single line of our own.
+// Keeps libraries quiet on stderr while SDL looks for a display and opens
+// the window (a missing XDG_RUNTIME_DIR, a display that cannot be reached),
+// so that a failure reports a single line of our own.
 class QuietStderr {
  public:
-  explicit QuietStderr(bool quiet) {
-    if (!quiet) return;
+  QuietStderr() {
     std::fflush(stderr);
     saved_ = ::dup(STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -70,8 +68,17 @@ class QuietStderr {
   int saved_ = -1;
 };
 
+// Why there is no display to open a window on, in the user's terms.
+std::string missing_display() {
+  const char* x = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (x && *x) return std::string("cannot connect to DISPLAY=") + x;
+  if (wayland && *wayland) return std::string("cannot connect to WAYLAND_DISPLAY=") + wayland;
+  return "no DISPLAY set";
+}
+
 // Whether an OpenGL renderer is really the CPU emulating a GPU (llvmpipe and
-// its kin, as under Xvfb or in a virtual machine).
+// its kin, as in a virtual machine).
 bool gl_renders_in_software(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0)
@@ -90,14 +97,19 @@ bool gl_renders_in_software(SDL_Renderer* renderer) {
 // A GPU renderer where there is a GPU. Where the CPU would emulate one,
 // SDL's own software renderer with nearest scaling costs a tenth of it: each
 // redraw of a 960 x 720 window takes about 1.5 ms instead of 25 ms under Xvfb.
-// A renderer the user named with SDL_RENDER_DRIVER is taken as it is.
+// An X server without direct rendering gets the software renderer at once:
+// an OpenGL one made only to be thrown away would leave its threads and
+// tens of megabytes behind. A renderer the user named with SDL_RENDER_DRIVER
+// is taken as it is.
 SDL_Renderer* create_renderer(SDL_Window* window, bool& prescale) {
   const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
-  SDL_Renderer* r =
-      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-  if (r && !chosen && gl_renders_in_software(r)) {
-    SDL_DestroyRenderer(r);
-    r = nullptr;
+  SDL_Renderer* r = nullptr;
+  if (chosen || x11::may_render_on_gpu(window)) {
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (r && !chosen && gl_renders_in_software(r)) {
+      SDL_DestroyRenderer(r);
+      r = nullptr;
+    }
   }
   if (!r) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -109,9 +121,29 @@ SDL_Renderer* create_renderer(SDL_Window* window, bool& prescale) {
   return r;
 }
 
+// The screen texture: in the window's own pixel format where the renderer
+// takes it, so that presenting copies pixels without converting them.
+SDL_Texture* create_screen_texture(SDL_Window* window, SDL_Renderer* renderer) {
+  const Uint32 native = SDL_GetWindowPixelFormat(window);
+  if (native != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_INDEXED(native) &&
+      SDL_BYTESPERPIXEL(native) == 4)
+    if (SDL_Texture* t = SDL_CreateTexture(renderer, native, SDL_TEXTUREACCESS_STREAMING,
+                                           SCREEN_WIDTH, SCREEN_HEIGHT))
+      return t;
+  return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                           SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+class WindowBackend;
+WindowBackend* open_backend = nullptr;  // for the X server's error handlers
+[[noreturn]] void display_lost();
+
 class WindowBackend final : public Backend {
  public:
-  ~WindowBackend() override { shutdown(); }
+  ~WindowBackend() override {
+    shutdown();
+    if (open_backend == this) open_backend = nullptr;
+  }
 
   bool open(std::string& error);
 
@@ -126,39 +158,24 @@ class WindowBackend final : public Backend {
       SDL_PumpEvents();
       take_events();
     }
-    present_if_due();
+    if (now >= next_check_ms_) {
+      next_check_ms_ = now + frame_ms_;
+      show_changes();
+    }
   }
 
-  // In a loop that also reads the timer (a pause that watches for a key, a
-  // blinking cursor) the tick readings do the sleeping: a key poll that slept
-  // as well would stretch each step of the loop beyond its tick.
-  void idle(std::optional<std::uint64_t> wake_at) override {
-    if (timer_read_) {
-      timer_read_ = false;
+  // Sleeps until a key, an event from outside or the first moment of next;
+  // a poll between two looks at the clock only takes the events in.
+  void idle(const Wakeup& next) override {
+    if (next.key_only || next.tick_change_from)
+      sleep(next, true);
+    else
       pump();
-      return;
-    }
-    wait_until(SDL_GetTicks64() + MAX_IDLE_MS, wake_at);
   }
 
-  // Sleeps only when the program reads the same tick twice after the first
-  // reading of it, so that wait_timer's starting reading costs no tick.
-  std::uint32_t read_ticks(std::optional<std::uint64_t> wake_at) override {
-    timer_read_ = true;
-    std::uint64_t us = local_microseconds_since_midnight();
-    std::uint32_t ticks = ticks_at_microseconds(us);
-    if (ticks == last_ticks_ && ++repeats_ >= 2) {
-      const std::uint64_t next_us =
-          (std::uint64_t{ticks} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
-      // At least 1 ms: the last tick of the day lasts until midnight.
-      const Uint64 sleep_ms = next_us > us ? (next_us - us + 999) / 1000 : 1;
-      wait_until(SDL_GetTicks64() + std::clamp<Uint64>(sleep_ms, 1, 60), wake_at);
-      us = local_microseconds_since_midnight();
-      ticks = ticks_at_microseconds(us);
-    }
-    if (ticks != last_ticks_) repeats_ = 0;
-    last_ticks_ = ticks;
-    return ticks;
+  std::uint32_t read_ticks(const Wakeup& next) override {
+    if (next.tick_change_from && !next.key_only) sleep(next, false);
+    return ticks_now();
   }
 
   void screen_mode_changed() override { force_present_ = true; }
@@ -171,60 +188,79 @@ class WindowBackend final : public Backend {
   bool lingers() const override { return false; }
   bool skip_exit_handlers() const override { return true; }
 
+  // The display has gone: nothing may touch it again.
+  void forget_display() { display_gone_ = true; }
+
  private:
+  static std::uint32_t ticks_now() {
+    return ticks_at_microseconds(local_microseconds_since_midnight());
+  }
+  // SDL milliseconds until the tick count leaves tick: at most one tick, so
+  // that a clock set back does not stall the wait.
+  static Uint64 ms_until_tick_leaves(std::uint32_t tick);
+
   void handle(const SDL_Event& e);
   // Handles the events already fetched from the system.
   void take_events();
-  // Waits for events until deadline (SDL ms) or the script's next step,
-  // presenting on time meanwhile; returns early once a key has arrived.
-  void wait_until(Uint64 deadline, std::optional<std::uint64_t> wake_at);
-  // Looks for changes once a frame and shows them; false when not due yet.
-  bool present_if_due();
+  // Waits in the event wait for the first moment of next (and the screen's
+  // next look, when one is due), handling the events that come meanwhile;
+  // returns early once a key has arrived when keys_end_it.
+  void sleep(const Wakeup& next, bool keys_end_it);
+  // Shows the screen if it has changed; false when the change has to wait
+  // for the next frame.
+  bool show_changes();
   void present();
   bool make_prescaled_texture();
   void toggle_fullscreen();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* screen_ = nullptr;     // 320 x 200, the DAC applied
-  SDL_Texture* prescaled_ = nullptr;  // screen_ scaled up by whole numbers
+  SDL_Texture* screen_ = nullptr;      // 320 x 200, the DAC applied
+  SDL_Texture* prescaled_ = nullptr;   // screen_ scaled up by whole numbers
+  SDL_PixelFormat* format_ = nullptr;  // screen_'s
   int prescaled_w_ = 0, prescaled_h_ = 0;
   bool prescale_ = false;  // a GPU draws: prescale by whole numbers, then smooth to fit
   bool sdl_up_ = false;
+  bool display_gone_ = false;
+  bool covering_ = false;  // fullscreen without a window manager: the screen's size
+  SDL_Rect windowed_{};    // and where the window was before
 
   Screen shown_{};
   bool text_shown_ = false;
   bool shown_valid_ = false;
   bool force_present_ = true;
   Uint64 frame_ms_ = 16;
-  Uint64 next_check_ms_ = 0;
+  Uint64 next_check_ms_ = 0;  // polls look for changes once a frame
+  Uint64 next_frame_ms_ = 0;  // and show them at most once a frame
 
   Uint64 next_pump_ms_ = 0;
-  std::uint32_t last_ticks_ = TICKS_PER_DAY;
-  int repeats_ = 0;
-  bool timer_read_ = false;
   std::string message_;
 };
+
+void display_lost() {
+  if (open_backend) open_backend->forget_display();
+  std::fputs("algo: the display connection was lost\n", stderr);
+  end_process(1);
+}
 
 bool WindowBackend::open(std::string& error) {
   const char* how = "run \"algo --headless\" to use the program without a window";
   const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  const bool no_display = !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY");
   int init = 0;
   {
-    QuietStderr quiet(no_display && !chosen);
+    QuietStderr quiet;
     init = SDL_Init(SDL_INIT_VIDEO);
   }
   if (init != 0) {
-    error = std::string("cannot open a window (") + SDL_GetError() + "); " + how;
+    error = "cannot open a window: " + (chosen ? std::string(SDL_GetError()) : missing_display()) +
+            "; " + how;
     return false;
   }
   sdl_up_ = true;
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!chosen && driver &&
       (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    error = std::string("cannot open a window: there is no display (only SDL's \"") + driver +
-            "\" driver); " + how;
+    error = "cannot open a window: " + missing_display() + "; " + how;
     return false;
   }
 
@@ -238,15 +274,22 @@ bool WindowBackend::open(std::string& error) {
       SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, LOGICAL_WIDTH * scale,
                        LOGICAL_HEIGHT * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window_) renderer_ = create_renderer(window_, prescale_);
-  if (renderer_)
-    screen_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                SCREEN_WIDTH, SCREEN_HEIGHT);
-  if (!screen_) {
+  if (renderer_) screen_ = create_screen_texture(window_, renderer_);
+  Uint32 format = 0;
+  if (screen_ && SDL_QueryTexture(screen_, &format, nullptr, nullptr, nullptr) == 0)
+    format_ = SDL_AllocFormat(format);
+  if (!format_) {
     error = std::string("cannot open a window (") + SDL_GetError() + "); " + how;
     return false;
   }
+  // From here on a lost display ends the run with a line of our own; the
+  // window as it stands now (an OpenGL renderer may have made it anew).
+  open_backend = this;
+  x11::watch_window(window_, display_lost);
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, LOGICAL_WIDTH, LOGICAL_HEIGHT);
   SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
+  SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
   SDL_RenderSetLogicalSize(renderer_, LOGICAL_WIDTH, LOGICAL_HEIGHT);
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
@@ -256,14 +299,16 @@ bool WindowBackend::open(std::string& error) {
 }
 
 void WindowBackend::shutdown() {
-  if (!sdl_up_) return;
+  if (!sdl_up_ || display_gone_) return;
   if (!message_.empty())
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, message_.c_str(), window_);
   message_.clear();
+  if (format_) SDL_FreeFormat(format_);
   if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (screen_) SDL_DestroyTexture(screen_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  format_ = nullptr;
   prescaled_ = screen_ = nullptr;
   renderer_ = nullptr;
   window_ = nullptr;
@@ -301,6 +346,9 @@ void WindowBackend::handle(const SDL_Event& e) {
       force_present_ = true;
       prescaled_w_ = 0;
       break;
+    case SDL_SYSWMEVENT:
+      if (x11::destroys_watched_window(e.syswm.msg)) display_lost();
+      break;
     default:
       break;
   }
@@ -312,48 +360,71 @@ void WindowBackend::take_events() {
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
 }
 
-void WindowBackend::wait_until(Uint64 deadline, std::optional<std::uint64_t> wake_at) {
-  if (wake_at) deadline = std::min(deadline, ms_of_subticks(*wake_at));
+Uint64 WindowBackend::ms_until_tick_leaves(std::uint32_t tick) {
+  const std::uint64_t us = local_microseconds_since_midnight();
+  // The last tick of the day lasts until midnight.
+  const std::uint64_t next_us =
+      tick + 1 >= TICKS_PER_DAY
+          ? MICROSECONDS_PER_DAY
+          : (std::uint64_t{tick} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
+  const Uint64 ms = next_us > us ? (next_us - us + 999) / 1000 : 1;
+  return std::clamp<Uint64>(ms, 1, 1000 * TIMER_DIVISOR / TIMER_HZ + 1);
+}
+
+void WindowBackend::sleep(const Wakeup& next, bool keys_end_it) {
   const std::size_t keys_before = machine().keys.size();
-  // The program cannot draw while we wait here, so one look at the screen
-  // (when it is due) is enough, unless the window asks to be drawn again.
-  bool looked = false;
+  // The program cannot draw while it waits here, so the screen is shown
+  // once, unless the window asks to be drawn again.
+  bool shown = false;
   for (;;) {
-    Uint64 now = SDL_GetTicks64();
-    if (!looked || force_present_) {
-      looked = present_if_due();
-      now = SDL_GetTicks64();
+    if (!shown || force_present_) shown = show_changes();
+    const Uint64 now = SDL_GetTicks64();
+    std::optional<Uint64> until;
+    if (next.due) until = ms_of_subticks(*next.due);
+    if (next.tick_change_from && !next.key_only) {
+      if (ticks_now() != *next.tick_change_from) return;
+      const Uint64 change = now + ms_until_tick_leaves(*next.tick_change_from);
+      until = until ? std::min(*until, change) : change;
     }
-    if (now >= deadline) return;
-    const Uint64 until = looked ? deadline : std::min(deadline, std::max(next_check_ms_, now + 1));
+    if (until && now >= *until) return;
+    if (!shown) until = until ? std::min(*until, next_frame_ms_) : next_frame_ms_;
+    const int timeout = until ? static_cast<int>(std::max<Uint64>(*until, now + 1) - now) : -1;
     SDL_Event e;
-    const bool got = SDL_WaitEventTimeout(&e, static_cast<int>(until - now));
-    next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;  // the wait has just fetched them
-    if (got) {
-      handle(e);
-      take_events();
-      if (machine().keys.size() != keys_before || machine().keys.full()) return;
+    bool got = false;
+    const x11::Input input = until && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)
+                                 ? x11::wait_for_input(timeout)
+                                 : x11::Input::UNKNOWN;
+    if (input == x11::Input::NONE) {
+      next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;  // nothing came to fetch
+      continue;
     }
+    if (input == x11::Input::READY)
+      SDL_PumpEvents();
+    else
+      got = until ? SDL_WaitEventTimeout(&e, timeout) == 1 : SDL_WaitEvent(&e) == 1;
+    next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;  // the wait has just fetched them
+    if (got) handle(e);
+    take_events();
+    if (keys_end_it && (machine().keys.size() != keys_before || machine().keys.full())) return;
   }
 }
 
-bool WindowBackend::present_if_due() {
-  const Uint64 now = SDL_GetTicks64();
-  if (now < next_check_ms_) return false;
-  next_check_ms_ = now + frame_ms_;
+bool WindowBackend::show_changes() {
   const Machine& m = machine();
   const bool changed = force_present_ || !shown_valid_ || text_shown_ != m.text_shown ||
                        (!m.text_shown && (std::memcmp(shown_.pixels.data(), m.screen.pixels.data(),
                                                       SCREEN_BYTES) != 0 ||
                                           shown_.dac != m.screen.dac));
   if (!changed) return true;
+  const Uint64 now = SDL_GetTicks64();
+  if (now < next_frame_ms_) return false;
+  next_frame_ms_ = now + frame_ms_;
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))
     force_present_ = false;  // drawn when the window is back: restoring it sends an event
   else
     present();
   return true;
 }
-
 bool WindowBackend::make_prescaled_texture() {
   int out_w = 0, out_h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) != 0) return false;
@@ -382,16 +453,16 @@ void WindowBackend::present() {
   std::array<Uint32, DAC_REGISTERS> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const auto* rgb = &shown_.dac[i * 3];
-    colours[i] = 0xFF000000u | Uint32{dac_to_8bit(rgb[0])} << 16 |
-                 Uint32{dac_to_8bit(rgb[1])} << 8 | dac_to_8bit(rgb[2]);
+    colours[i] = SDL_MapRGB(format_, dac_to_8bit(rgb[0]), dac_to_8bit(rgb[1]), dac_to_8bit(rgb[2]));
   }
+  const Uint32 black = SDL_MapRGB(format_, 0, 0, 0);
   void* locked = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(screen_, nullptr, &locked, &pitch) != 0) return;
   for (int y = 0; y < SCREEN_HEIGHT; ++y) {
     auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(locked) + y * pitch);
     const std::uint8_t* src = &shown_.pixels[static_cast<std::size_t>(y) * SCREEN_WIDTH];
-    for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = text_shown_ ? 0xFF000000u : colours[src[x]];
+    for (int x = 0; x < SCREEN_WIDTH; ++x) row[x] = text_shown_ ? black : colours[src[x]];
   }
   SDL_UnlockTexture(screen_);
 
@@ -409,9 +480,26 @@ void WindowBackend::present() {
 }
 
 void WindowBackend::toggle_fullscreen() {
+  force_present_ = true;
+  if (!x11::has_window_manager(window_)) {
+    // Nobody would make the window fullscreen: it covers the screen itself.
+    if (covering_) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    } else {
+      SDL_Rect screen{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0)
+        return;
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      SDL_SetWindowPosition(window_, screen.x, screen.y);
+      SDL_SetWindowSize(window_, screen.w, screen.h);
+    }
+    covering_ = !covering_;
+    return;
+  }
   const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  force_present_ = true;
 }
 
 }  // namespace

@@ -129,9 +129,9 @@ std::string help_text() {
          "\n"
          "In the window, Alt+Enter or F11 switches fullscreen on and off.\n"
          "Exit status: 0 normally, the I/O error code when algo.res cannot be read,\n"
-         "64 for a bad command line or key script, 1 when no window can be opened,\n"
-         "74 when the trace or a shot cannot be written, 124 when a headless run\n"
-         "outlives its key script.\n";
+         "64 for a bad command line or key script, 1 when no window can be opened or\n"
+         "the display connection is lost, 124 when a headless run outlives its key\n"
+         "script, 74 when the trace or a shot cannot be written.\n";
 }
 
 }  // namespace replay

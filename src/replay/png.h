@@ -1,5 +1,5 @@
 // Shots: the screen as an 8-bit indexed PNG whose pixels are the frame-buffer
-// bytes and whose palette is the DAC, written with zlib stored blocks.
+// bytes and whose palette is the DAC, deflated with zlib.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,8 @@ namespace replay {
 
 using platform::dac_to_8bit;
 
-std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc = 0);
-std::uint32_t adler32(std::span<const std::uint8_t> bytes);
-
-// pixels: width x height bytes; dac6: 256 triples of 6-bit values.
+// pixels: width x height bytes; dac6: 256 triples of 6-bit values. Empty if
+// zlib fails (it can only run out of memory).
 std::vector<std::uint8_t> encode_indexed_png(int width, int height,
                                              std::span<const std::uint8_t> pixels,
                                              std::span<const std::uint8_t, 768> dac6);

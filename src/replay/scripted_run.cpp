@@ -14,13 +14,14 @@ namespace replay {
 
 ScriptedRun::ScriptedRun(KeyScript script, std::optional<std::filesystem::path> shots_dir,
                          std::uint32_t linger_ticks)
-    : shots_dir_(std::move(shots_dir)), linger_ticks_(linger_ticks) {
+    : shots_dir_(std::move(shots_dir)),
+      linger_ticks_(linger_ticks),
+      take_shot_([this](const std::string& name) { save_shot(name, platform::machine().screen); }) {
   player_.load(std::move(script));
 }
 
 void ScriptedRun::run(std::uint64_t now, platform::KeyBuffer& keys, bool key_poll) {
-  player_.run(now, keys, key_poll,
-              [this](const std::string& name) { save_shot(name, platform::machine().screen); });
+  player_.run(now, keys, key_poll, take_shot_);
   // What the run writes is its point: it does not go on without it.
   if (shot_failed_ || !trace_ok()) platform::end_process(EXIT_WRITE_FAILED);
 }
@@ -45,7 +46,7 @@ bool ScriptedRun::save_shot(const std::string& name, const platform::Screen& scr
                                       screen.pixels, screen.dac);
   const std::filesystem::path file = *shots_dir_ / (name + ".png");
   errno = 0;
-  if (!write_file(file, png)) {
+  if (png.empty() || !write_file(file, png)) {
     std::fprintf(stderr, "algo: cannot write the shot \"%s\": %s\n", file.c_str(),
                  std::strerror(errno ? errno : EIO));
     shot_failed_ = true;

@@ -22,6 +22,8 @@ class ScriptedRun final : public platform::Driver {
   // ends by itself does so linger_ticks after the script has run out.
   ScriptedRun(KeyScript script, std::optional<std::filesystem::path> shots_dir,
               std::uint32_t linger_ticks);
+  ScriptedRun(const ScriptedRun&) = delete;  // the shot taker holds this
+  ScriptedRun& operator=(const ScriptedRun&) = delete;
 
   void run(std::uint64_t now, platform::KeyBuffer& keys, bool key_poll) override;
   std::optional<std::uint64_t> next_due() const override { return player_.next_due(); }
@@ -40,6 +42,8 @@ class ScriptedRun final : public platform::Driver {
   std::optional<std::filesystem::path> shots_dir_;
   std::uint32_t linger_ticks_;
   mutable bool shot_failed_ = false;
+  // Made once: the script is polled all the time.
+  ScriptPlayer::ShotTaker take_shot_;
 };
 
 }  // namespace replay

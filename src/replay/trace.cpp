@@ -1,28 +1,86 @@
 #include "replay/trace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
-#include <utility>
 
 #include "replay/trace_sink.h"
 
 namespace replay {
 namespace {
 
-std::FILE* trace_file = nullptr;
+// Lines gather in a buffer and go out in big writes: at every end of the run,
+// when the buffer is full, and when a signal stops the process or it crashes.
+constexpr std::size_t TRACE_BUFFER_BYTES = 1 << 16;
+char trace_buffer[TRACE_BUFFER_BYTES];
+// Whole lines only: a signal never writes half of one.
+volatile std::size_t trace_buffered = 0;
+int trace_fd = -1;
+std::vector<std::string>* trace_lines = nullptr;
+constexpr int FLUSH_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                 SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+
 std::string trace_path;
 bool trace_failed = false;
-std::vector<std::string>* trace_lines = nullptr;
+
+// False with errno set when the bytes could not all be written.
+bool write_all(const char* bytes, std::size_t n) {
+  while (n > 0) {
+    const ssize_t written = ::write(trace_fd, bytes, n);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes += written;
+    n -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+bool write_buffer() {
+  if (trace_fd < 0 || trace_buffered == 0) return true;
+  const bool written = write_all(trace_buffer, trace_buffered);
+  trace_buffered = 0;
+  return written;
+}
 
 // A trace that cannot be written is closed, and the run told (trace_ok).
 void fail_trace(int err) {
-  std::fclose(trace_file);
-  trace_file = nullptr;
+  ::close(trace_fd);
+  trace_fd = -1;
+  trace_buffered = 0;
   trace_failed = true;
   std::fprintf(stderr, "algo: cannot write the trace file \"%s\": %s\n", trace_path.c_str(),
                std::strerror(err));
+}
+
+void flush_buffer() {
+  if (!write_buffer()) fail_trace(errno);
+}
+
+// Only write(2) and the signal's own default action: both are safe here.
+void flush_and_stop(int signal_number) {
+  (void)write_buffer();
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
+
+// Where a library (the window's, a sanitizer) already handles a signal, it
+// is left to it: the window ends the run through the process end, which flushes.
+void flush_on_signals() {
+  for (int s : FLUSH_SIGNALS) {
+    struct sigaction now {};
+    if (sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
+      std::signal(s, flush_and_stop);
+  }
 }
 
 void append_json_string(std::string& out, std::string_view s) {
@@ -52,41 +110,43 @@ bool open_trace_file(const std::filesystem::path& path) {
   close_trace();
   trace_failed = false;
   trace_path = path.string();
-  trace_file = std::fopen(path.c_str(), "w");
-  // Line buffered: a run that dies still leaves its log up to that point.
-  if (trace_file) std::setvbuf(trace_file, nullptr, _IOLBF, 1 << 14);
-  return trace_file != nullptr;
+  trace_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (trace_fd >= 0) flush_on_signals();
+  return trace_fd >= 0;
 }
 
 void trace_to_memory(std::vector<std::string>* lines) { trace_lines = lines; }
 
+void flush_trace() { flush_buffer(); }
+
 bool close_trace() {
-  if (trace_file) {
-    errno = 0;
-    const bool written = std::fflush(trace_file) == 0 && !std::ferror(trace_file);
-    if (!written) {
-      fail_trace(errno);
-    } else if (std::fclose(std::exchange(trace_file, nullptr)) != 0) {
-      trace_failed = true;
-      std::fprintf(stderr, "algo: cannot write the trace file \"%s\": %s\n", trace_path.c_str(),
-                   std::strerror(errno));
-    }
+  flush_buffer();
+  if (trace_fd >= 0 && ::close(trace_fd) != 0) {
+    trace_fd = -1;
+    fail_trace(errno);
   }
+  trace_fd = -1;
   return trace_ok();
 }
 
 bool trace_ok() { return !trace_failed; }
 
-bool tracing() { return trace_file != nullptr || trace_lines != nullptr; }
+bool tracing() { return trace_fd >= 0 || trace_lines != nullptr; }
 
 void trace_line(std::string_view json) {
   if (trace_lines) trace_lines->emplace_back(json);
-  if (trace_file) {
-    errno = 0;
-    if (std::fwrite(json.data(), 1, json.size(), trace_file) != json.size() ||
-        std::fputc('\n', trace_file) == EOF)
-      fail_trace(errno);
+  if (trace_fd < 0) return;
+  const std::size_t n = json.size() + 1;
+  if (trace_buffered + n > TRACE_BUFFER_BYTES) flush_buffer();
+  if (trace_fd < 0) return;
+  if (n > TRACE_BUFFER_BYTES) {
+    if (!write_all(json.data(), json.size()) || !write_all("\n", 1)) fail_trace(errno);
+    return;
   }
+  const std::size_t at = trace_buffered;
+  std::memcpy(trace_buffer + at, json.data(), json.size());
+  trace_buffer[at + json.size()] = '\n';
+  trace_buffered = at + n;
 }
 
 JsonLine::JsonLine(std::string_view event) {

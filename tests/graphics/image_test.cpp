@@ -159,4 +159,135 @@ TEST_F(Images, AHeaderClaimingMoreThanTheDataDrawsOnlyTheRowsPresent) {
   EXPECT_EQ(lit().size(), 8u);
 }
 
+// An image whose pixels are all distinct from the background (4) and, with
+// key 99, the key at both ends of every row and in a run across the middle.
+Bytes keyed_image(int w, int h) {
+  Bytes b = make_image(w, h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool key = x == 0 || x == w - 1 || (x > w / 3 && x < w / 2 + 1 && y % 2 == 0);
+      b[4 + y * w + x] = key ? 99 : static_cast<std::uint8_t>(100 + (x + 3 * y) % 150);
+    }
+  return b;
+}
+
+// What a blit at (x, y) must leave: every pixel inside the clip window that is
+// not the key, over a background of colour 4.
+Bytes expected_screen(const Bytes& image, int x, int y, int key, const gfx::ClipWindow& clip) {
+  Bytes screen(64000, 4);
+  const int w = (image[0] | image[1] << 8) + 1, h = (image[2] | image[3] << 8) + 1;
+  for (int r = 0; r < h; ++r)
+    for (int c = 0; c < w; ++c) {
+      const int sx = x + c, sy = y + r;
+      const std::uint8_t p = image[4 + r * w + c];
+      if (sx >= clip.x_min && sx <= clip.x_max && sy >= clip.y_min && sy <= clip.y_max && p != key)
+        screen[sy * 320 + sx] = p;
+    }
+  return screen;
+}
+
+struct ClipCase {
+  int x, y, w, h;
+  gfx::ClipWindow clip;
+};
+
+// Widths around the 16-pixel blocks, and clip windows cutting each edge.
+constexpr ClipCase CLIP_CASES[] = {
+    {10, 10, 1, 3, {0, 0, 319, 199}},     {10, 10, 15, 3, {0, 0, 319, 199}},
+    {10, 10, 16, 3, {0, 0, 319, 199}},    {10, 10, 17, 4, {0, 0, 319, 199}},
+    {10, 10, 33, 5, {0, 0, 319, 199}},    {287, 195, 33, 5, {0, 0, 319, 199}},
+    {290, 190, 33, 12, {0, 0, 319, 199}}, {40, 30, 37, 9, {50, 0, 319, 199}},
+    {40, 30, 37, 9, {0, 0, 60, 199}},     {40, 30, 37, 9, {0, 33, 319, 199}},
+    {40, 30, 37, 9, {0, 0, 319, 35}},     {40, 30, 37, 9, {41, 31, 75, 37}},
+    {40, 30, 37, 9, {57, 30, 57, 38}},    {40, 30, 37, 9, {100, 0, 319, 199}},
+    {40, 30, 37, 9, {0, 40, 319, 199}},   {40, 30, 37, 9, {52, 32, 53, 32}},
+};
+
+TEST_F(Images, KeyedBlitsDrawEveryPixelButTheKeyInsideTheClipWindow) {
+  for (const ClipCase& c : CLIP_CASES) {
+    const Bytes image = keyed_image(c.w, c.h);
+    const gfx::StoredImage stored{"test", image};
+    for (bool kept_runs : {false, true}) {
+      start();
+      gfx::set_color(4);
+      gfx::fill_rect(0, 0, 319, 199);
+      gfx::state().clip_window = c.clip;
+      const auto x = static_cast<std::uint16_t>(c.x), y = static_cast<std::uint16_t>(c.y);
+      if (kept_runs)
+        gfx::blit_image(x, y, stored, 99);
+      else
+        gfx::blit_image(x, y, image, 99);
+      EXPECT_EQ(Bytes(gfx::screen_base(), gfx::screen_base() + 64000),
+                expected_screen(image, c.x, c.y, 99, c.clip))
+          << c.w << "x" << c.h << " at " << c.x << "," << c.y << " clip " << c.clip.x_min << ","
+          << c.clip.y_min << "-" << c.clip.x_max << "," << c.clip.y_max
+          << (kept_runs ? " stored" : " bytes");
+    }
+  }
+}
+
+TEST_F(Images, OpaqueBlitsAndPartsAreCutAtEachEdgeOfTheClipWindow) {
+  for (const ClipCase& c : CLIP_CASES) {
+    const Bytes image = keyed_image(c.w, c.h);
+    for (bool part : {false, true}) {
+      start();
+      gfx::set_color(4);
+      gfx::fill_rect(0, 0, 319, 199);
+      gfx::state().clip_window = c.clip;
+      const auto x = static_cast<std::uint16_t>(c.x), y = static_cast<std::uint16_t>(c.y);
+      if (part)  // the whole image as its own part, corners beyond it clamped
+        gfx::blit_image_part(x, y, 0, 0, 400, 300, image);
+      else
+        gfx::blit_image(x, y, image, gfx::COLOR_KEY_NONE);
+      EXPECT_EQ(Bytes(gfx::screen_base(), gfx::screen_base() + 64000),
+                expected_screen(image, c.x, c.y, 256, c.clip))
+          << c.w << "x" << c.h << " at " << c.x << "," << c.y << (part ? " part" : "");
+    }
+  }
+}
+
+TEST_F(Images, CapturesTakeOnlyWhatTheClipWindowShows) {
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      gfx::screen_base()[y * 320 + x] = static_cast<std::uint8_t>(x * 7 + y);
+  for (const ClipCase& c : CLIP_CASES) {
+    gfx::state().clip_window = c.clip;
+    Bytes buffer(4 + static_cast<std::size_t>(c.w) * c.h, 0xAB);
+    gfx::capture_image(static_cast<std::uint16_t>(c.x), static_cast<std::uint16_t>(c.y),
+                       static_cast<std::uint16_t>(c.x + c.w - 1),
+                       static_cast<std::uint16_t>(c.y + c.h - 1), buffer);
+    for (int r = 0; r < c.h; ++r)
+      for (int col = 0; col < c.w; ++col) {
+        const int sx = c.x + col, sy = c.y + r;
+        const bool shown =
+            sx >= c.clip.x_min && sx <= c.clip.x_max && sy >= c.clip.y_min && sy <= c.clip.y_max;
+        ASSERT_EQ(buffer[4 + r * c.w + col], shown ? pixel(sx, sy) : 0xAB)
+            << c.w << "x" << c.h << " at " << c.x << "," << c.y << ": " << col << "," << r;
+      }
+  }
+}
+
+TEST_F(Images, AStoredImageBlittedWithAnotherKeyUsesThatKey) {
+  Bytes image = make_image(4, 1, 7);
+  image[4 + 1] = 8;
+  const gfx::StoredImage stored{"test", image};
+  gfx::blit_image(0, 0, stored, 7);
+  EXPECT_EQ(Bytes(gfx::screen_base(), gfx::screen_base() + 4), (Bytes{0, 8, 0, 0}));
+  gfx::blit_image(0, 1, stored, 8);
+  EXPECT_EQ(Bytes(gfx::screen_base() + 320, gfx::screen_base() + 324), (Bytes{7, 0, 7, 7}));
+}
+
+// 255 x 255 and the corners (0,0)-(255,255): the size of the unclamped
+// rectangle wraps to 4 in 16 bits, the clamped part is 255 x 255.
+TEST_F(Images, APartWhoseUnclampedSizeWrapsCopiesTheClampedRectangle) {
+  const Bytes image = numbered_image(255, 255);
+  ASSERT_EQ(gfx::image_size(0, 0, 255, 255), 4);
+  const std::size_t heap_before = platform::heap_in_use();
+  gfx::blit_image_part(10, 0, 0, 0, 255, 255, image);
+  EXPECT_EQ(bounds(), (std::array<int, 4>{10, 0, 264, 199}));
+  EXPECT_EQ(pixel(10, 0), image[4]);
+  EXPECT_EQ(pixel(264, 199), image[4 + 199 * 255 + 254]);
+  EXPECT_EQ(platform::heap_in_use(), heap_before);
+}
+
 }  // namespace

@@ -74,4 +74,45 @@ TEST_F(Shapes, PutPixelIgnoresPointsOutsideTheScreen) {
   EXPECT_EQ(pixel(319, 199), 5);
 }
 
+// A line cut by a clip window is the whole line less the pixels outside the
+// window: the fast walks (rows, columns, both ends inside) must agree with it.
+TEST_F(Shapes, LinesUnderAClipWindowAreTheWholeLineCutToIt) {
+  const gfx::ClipWindow clip{50, 40, 120, 90};
+  const LineCase cases[] = {
+      {30, 60, 140, 60, {}}, {60, 60, 49, 60, {}},   {121, 70, 200, 70, {}},  {70, 20, 70, 100, {}},
+      {50, 95, 50, 10, {}},  {30, 20, 140, 110, {}}, {55, 45, 115, 85, {}},   {60, 10, 80, 130, {}},
+      {140, 41, 30, 89, {}}, {119, 39, 121, 41, {}}, {100, 60, 140, 100, {}}, {80, 50, 10, 85, {}},
+      {60, 80, 75, 160, {}}, {10, 60, 49, 60, {}},   {50, 40, 50, 40, {}},
+  };
+  for (const auto& c : cases) {
+    start();
+    gfx::draw_line(c.x1, c.y1, c.x2, c.y2);
+    PixelSet cut;
+    for (auto [x, y] : lit())
+      if (x >= clip.x_min && x <= clip.x_max && y >= clip.y_min && y <= clip.y_max)
+        cut.insert({x, y});
+    start();
+    gfx::state().clip_window = clip;
+    gfx::draw_line(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(lit(), cut) << c.x1 << "," << c.y1 << "-" << c.x2 << "," << c.y2;
+  }
+}
+
+TEST_F(Shapes, RowsAndColumnsCoverEveryPixelBetweenTheirEnds) {
+  gfx::set_color(5);
+  gfx::draw_line(317, 3, 2, 3);
+  gfx::draw_line(4, 199, 4, 6);
+  for (int x = 0; x < 320; ++x) EXPECT_EQ(pixel(x, 3), x >= 2 && x <= 317 ? 5 : 0) << x;
+  for (int y = 4; y < 200; ++y) EXPECT_EQ(pixel(4, y), y >= 6 ? 5 : 0) << y;
+  EXPECT_EQ(lit().size(), 316u + 194u);
+}
+
+TEST_F(Shapes, FilledRectanglesStayInsideTheClipWindow) {
+  gfx::state().clip_window = {10, 20, 30, 25};
+  gfx::set_color(6);
+  gfx::fill_rect(0, 22, 319, 199);
+  EXPECT_EQ(bounds(), (std::array<int, 4>{10, 22, 30, 25}));
+  EXPECT_EQ(lit().size(), 21u * 4u);
+}
+
 }  // namespace

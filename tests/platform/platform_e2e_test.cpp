@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -52,6 +53,20 @@ TEST(HeadlessRun, AScriptThatRunsOutEndsWith124AfterTheLinger) {
   EXPECT_LT(menu_at, key_at);
   EXPECT_LT(key_at, second_at);
   EXPECT_LT(seconds, 20.0) << "a scripted run plays on the virtual clock";
+}
+
+// The trace is written in big blocks; a stop signal still writes what was gathered.
+TEST(HeadlessRun, ARunStoppedByASignalKeepsItsTraceSoFar) {
+  // An answer field blinks through the linger tick by tick: minutes of it.
+  RunOptions options = lingering(1'000'000'000);
+  options.stop_after_ms = 1000;
+  const AlgoRun run = run_algo("shot menu Enter shot task\n", options);
+  EXPECT_EQ(run.exit_code, 128 + SIGTERM) << run.err;
+  ASSERT_FALSE(run.trace.empty());
+  EXPECT_EQ(run.trace.front().ev, "screen");
+  EXPECT_TRUE(run.drew_text("ВЫХОД"));
+  EXPECT_EQ(run.trace.back().ev, "shot");
+  EXPECT_EQ(run.trace.back().str("name"), "task");
 }
 
 TEST(HeadlessRun, ShotsHoldTheScreenBytesAndTheDacScaledToEightBits) {

@@ -1,27 +1,17 @@
-// The shot writer, read back byte by byte.
+// The shot writer, read back chunk by chunk.
 #include "replay/png.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string_view>
 
 namespace replay {
 namespace {
 
-std::span<const std::uint8_t> bytes_of(std::string_view s) {
-  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
 std::uint32_t be32(const std::vector<std::uint8_t>& v, std::size_t at) {
   return std::uint32_t{v[at]} << 24 | std::uint32_t{v[at + 1]} << 16 |
          std::uint32_t{v[at + 2]} << 8 | v[at + 3];
-}
-
-TEST(Png, ChecksumsMatchTheirKnownValues) {
-  EXPECT_EQ(crc32(bytes_of("123456789")), 0xCBF43926u);
-  EXPECT_EQ(crc32(bytes_of("IEND")), 0xAE426082u);
-  EXPECT_EQ(adler32(bytes_of("Wikipedia")), 0x11E60398u);
-  EXPECT_EQ(adler32({}), 1u);
 }
 
 TEST(Png, PaletteValuesScaleFromSixBits) {
@@ -51,7 +41,7 @@ TEST(Png, AScreenReadsBackAsItsBytesAndPalette) {
     const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
                            png.begin() + static_cast<std::ptrdiff_t>(at + 8));
     const auto data = std::span(png).subspan(at + 8, len);
-    EXPECT_EQ(be32(png, at + 8 + len), crc32(std::span(png).subspan(at + 4, 4 + len))) << type;
+    EXPECT_EQ(be32(png, at + 8 + len), crc32(0, png.data() + at + 4, 4 + len)) << type;
     types.push_back(type);
     auto& into = type == "IDAT" ? idat : type == "PLTE" ? plte : ihdr;
     if (type != "IEND") into.assign(data.begin(), data.end());
@@ -62,24 +52,11 @@ TEST(Png, AScreenReadsBackAsItsBytesAndPalette) {
   ASSERT_EQ(plte.size(), 768u);
   for (std::size_t i = 0; i < 768; ++i) ASSERT_EQ(plte[i], (i % 64 * 255 + 31) / 63) << i;
 
-  // zlib header, stored blocks of at most 65535 bytes, Adler-32 of the rows.
-  ASSERT_GE(idat.size(), 6u);
-  EXPECT_EQ((idat[0] * 256 + idat[1]) % 31, 0);
-  EXPECT_EQ(idat[0] & 0x0F, 8);
-  std::vector<std::uint8_t> raw;
-  std::size_t at = 2;
-  for (bool last = false; !last;) {
-    ASSERT_LE(at + 5, idat.size());
-    last = idat[at] & 1;
-    EXPECT_EQ(idat[at] >> 1, 0) << "stored block";
-    const std::size_t len = idat[at + 1] | idat[at + 2] << 8;
-    EXPECT_EQ(len ^ 0xFFFF, static_cast<std::size_t>(idat[at + 3] | idat[at + 4] << 8));
-    raw.insert(raw.end(), idat.begin() + static_cast<std::ptrdiff_t>(at + 5),
-               idat.begin() + static_cast<std::ptrdiff_t>(at + 5 + len));
-    at += 5 + len;
-  }
-  ASSERT_EQ(at + 4, idat.size());
-  EXPECT_EQ(be32(idat, at), adler32(raw));
+  // One zlib stream of the rows, each behind its filter byte.
+  std::vector<std::uint8_t> raw(200 * 321 + 1);
+  uLongf raw_size = raw.size();
+  ASSERT_EQ(uncompress(raw.data(), &raw_size, idat.data(), idat.size()), Z_OK);
+  raw.resize(raw_size);
   ASSERT_EQ(raw.size(), 200u * 321);
   for (std::size_t y = 0; y < 200; ++y) {
     ASSERT_EQ(raw[y * 321], 0) << "filter None on row " << y;
@@ -88,6 +65,14 @@ TEST(Png, AScreenReadsBackAsItsBytesAndPalette) {
                            raw.begin() + static_cast<std::ptrdiff_t>(y * 321 + 1)))
         << "row " << y;
   }
+}
+
+TEST(Png, AScreenOfFlatColourIsDeflated) {
+  std::vector<std::uint8_t> pixels(320 * 200, 3);
+  for (std::size_t x = 0; x < 320; ++x) pixels[100 * 320 + x] = 9;
+  const std::array<std::uint8_t, 768> dac{};
+  const std::vector<std::uint8_t> png = encode_indexed_png(320, 200, pixels, dac);
+  EXPECT_LT(png.size(), 2000u);  // the rows and palette alone are 65 kB
 }
 
 }  // namespace

@@ -192,7 +192,7 @@ std::string run_name() {
 }
 
 // Runs argv in dir with stdout and stderr to files; the exit code, or -1.
-int run_process(const std::vector<std::string>& args, const fs::path& dir) {
+int run_process(const std::vector<std::string>& args, const fs::path& dir, int stop_after_ms) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -211,12 +211,19 @@ int run_process(const std::vector<std::string>& args, const fs::path& dir) {
     execv(argv[0], argv.data());
     _exit(127);
   }
-  const auto deadline = std::chrono::steady_clock::now() + RUN_TIME_LIMIT;
+  const auto started = std::chrono::steady_clock::now();
+  const auto deadline = started + RUN_TIME_LIMIT;
+  bool stopped = false;
   int status = 0;
   for (;;) {
     const pid_t done = waitpid(pid, &status, WNOHANG);
     if (done == pid) break;
     if (done < 0) return -1;
+    if (stop_after_ms > 0 && !stopped &&
+        std::chrono::steady_clock::now() > started + std::chrono::milliseconds(stop_after_ms)) {
+      kill(pid, SIGTERM);
+      stopped = true;
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
@@ -227,6 +234,7 @@ int run_process(const std::vector<std::string>& args, const fs::path& dir) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (stopped && WTERMSIG(status) == SIGTERM) return 128 + SIGTERM;
   ADD_FAILURE() << "the program died by signal " << WTERMSIG(status) << " (" << dir << ")";
   return -1;
 }
@@ -331,7 +339,7 @@ AlgoRun run_algo(std::string_view script, const RunOptions& options) {
                                    "--trace",        "trace.jsonl", "--clock",
                                    options.clock,    "--linger",    std::to_string(options.linger)};
   args.insert(args.end(), options.extra_args.begin(), options.extra_args.end());
-  run.exit_code = run_process(args, run.dir);
+  run.exit_code = run_process(args, run.dir, options.stop_after_ms);
   run.out = read_all(run.dir / "stdout.txt");
   run.err = read_all(run.dir / "stderr.txt");
   if (fs::exists(run.dir / "trace.jsonl")) run.trace = read_trace(run.dir / "trace.jsonl");

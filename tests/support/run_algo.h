@@ -35,6 +35,9 @@ struct RunOptions {
   // Called with the run's working folder before the program starts (to put
   // something odd in place of algo.res, with res_file "-").
   std::function<void(const std::filesystem::path& dir)> prepare;
+  // Above 0: the run is sent SIGTERM after this many milliseconds, and its
+  // exit code is then 128 + SIGTERM.
+  int stop_after_ms = 0;
 };
 
 struct AlgoRun {

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The window under faults of the display, on private Xvfb servers: the X
+# server dying, the window killed or destroyed from outside, SIGTERM, no
+# display or one that cannot be reached, and fullscreen without a window
+# manager.
+# Usage: display_faults.sh ALGO_BINARY ALGO_RES. Exit 77: Xvfb or xdotool missing.
+set -uo pipefail
+algo=$(realpath "$1")
+res=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/xvfb.sh"
+for tool in Xvfb xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+cp "$res" "$work/algo.res"
+cd "$work"
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+LOST="algo: the display connection was lost"
+# A run that finds no display ends through the exit handlers, where a leak
+# check would report the blocks D-Bus keeps after SDL's attempt.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+# start_algo [ARGS...]: the program on the current display; waits for its window.
+start_algo() {
+  "$algo" "$@" >out.txt 2>err.txt &
+  ALGO_PID=$!
+  WINDOW=
+  for _ in $(seq 100); do
+    WINDOW=$(xdotool search --pid "$ALGO_PID" 2>/dev/null | head -1)
+    [ -n "$WINDOW" ] && return 0
+    kill -0 "$ALGO_PID" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# expect_end WHAT CODE LINE: the program ends within a second with CODE and
+# LINE as the whole of its stderr.
+expect_end() {
+  local what=$1 code=$2 line=$3
+  for _ in $(seq 20); do
+    kill -0 "$ALGO_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$ALGO_PID" 2>/dev/null; then
+    fail "$what: still running a second later"
+    kill -9 "$ALGO_PID" 2>/dev/null
+    wait "$ALGO_PID" 2>/dev/null
+    return
+  fi
+  wait "$ALGO_PID"
+  local rc=$?
+  [ "$rc" -eq "$code" ] || fail "$what: exit code $rc, not $code"
+  [ "$(cat err.txt)" = "$line" ] || fail "$what: stderr was: $(cat err.txt)"
+}
+
+# The X server dies, 20 times: in the menu (a wait for a key alone) and in
+# an answer field (sleeps until the next tick, and a blinking cursor).
+printf 'Down Enter\n' >editor.keys
+for i in $(seq 20); do
+  start_xvfb || { fail "Xvfb did not start"; continue; }
+  if [ $((i % 2)) -eq 0 ]; then start_algo --keys editor.keys; else start_algo; fi ||
+    fail "run $i: no window"
+  sleep 0.$((RANDOM % 4))
+  kill "$XVFB_PID"
+  expect_end "X server killed (run $i)" 1 "$LOST"
+  stop_xvfb
+done
+
+# The client killed by the X server, and the window destroyed from outside.
+for how in windowkill windowclose; do
+  start_xvfb || { fail "Xvfb did not start"; continue; }
+  start_algo || fail "$how: no window"
+  xdotool "$how" "$WINDOW"
+  expect_end "$how" 1 "$LOST"
+  stop_xvfb
+done
+
+# An ordinary end tears the window down without a word (the handlers above
+# must not take the window's own destruction for a fault).
+if start_xvfb; then
+  printf 'wait 9 Esc\n' >esc.keys
+  start_algo --keys esc.keys || fail "Esc: no window"
+  expect_end "Esc in the menu" 0 ""
+  stop_xvfb
+else
+  fail "Xvfb did not start"
+fi
+
+# SIGTERM ends a waiting run at once, in the menu and in an answer field.
+for keys in "" "Down Enter"; do
+  start_xvfb || { fail "Xvfb did not start"; continue; }
+  printf '%s\n' "$keys" >term.keys
+  start_algo --keys term.keys || fail "SIGTERM: no window"
+  sleep 0.5
+  kill -TERM "$ALGO_PID"
+  expect_end "SIGTERM (keys \"$keys\")" 0 ""
+  stop_xvfb
+done
+
+# No display, and one that cannot be reached: one line that says which.
+HOW='; run "algo --headless" to use the program without a window'
+env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR= "$algo" >out.txt 2>err.txt
+rc=$?
+[ "$rc" -eq 1 ] || fail "no display: exit code $rc"
+[ "$(cat err.txt)" = "algo: cannot open a window: no DISPLAY set$HOW" ] ||
+  fail "no display: stderr was: $(cat err.txt)"
+free=$(( $(ls /tmp/.X11-unix 2>/dev/null | tr -dc '0-9\n' | sort -n | tail -1) + 17 ))
+env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR DISPLAY=:$free "$algo" >out.txt 2>err.txt
+rc=$?
+[ "$rc" -eq 1 ] || fail "unreachable display: exit code $rc"
+[ "$(cat err.txt)" = "algo: cannot open a window: cannot connect to DISPLAY=:$free$HOW" ] ||
+  fail "unreachable display: stderr was: $(cat err.txt)"
+
+# Fullscreen and back without a window manager: the picture fills the
+# screen, then the window again exactly as before.
+size_of() { xdotool getwindowgeometry --shell "$1" | awk -F= '/WIDTH/ {w = $2} /HEIGHT/ {h = $2} END {print w "x" h}'; }
+# wait_size SIZE: until the window has that size (3 s at most), then a moment to be drawn.
+wait_size() {
+  for _ in $(seq 60); do
+    [ "$(size_of "$WINDOW")" = "$1" ] && break
+    sleep 0.05
+  done
+  sleep 0.3
+}
+if start_xvfb 1280x1024x24; then
+  start_algo || fail "fullscreen: no window"
+  sleep 0.5
+  windowed=$(size_of "$WINDOW")
+  import -window root before.png
+  xdotool windowfocus --sync "$WINDOW" key F11
+  wait_size 1280x1024
+  import -window root full.png
+  [ "$(size_of "$WINDOW")" = 1280x1024 ] || fail "fullscreen: the window is $(size_of "$WINDOW")"
+  xdotool key F11
+  wait_size "$windowed"
+  import -window root after.png
+  [ "$(size_of "$WINDOW")" = "$windowed" ] ||
+    fail "fullscreen: back to $(size_of "$WINDOW"), not $windowed"
+  differ=$(compare -metric AE before.png after.png null: 2>&1)
+  [ "$differ" = 0 ] || fail "fullscreen: $differ pixels differ from before after leaving it"
+  # Drawn at the screen's size: the picture reaches where the desktop was.
+  desktop=$(convert before.png -crop 1x1+5+5 -format '%[hex:p{0,0}]' info:)
+  left=$(convert full.png -crop 1x1+100+512 -format '%[hex:p{0,0}]' info:)
+  [ "$left" != "$desktop" ] || fail "fullscreen: the picture does not fill the screen"
+  kill "$ALGO_PID"
+  wait "$ALGO_PID" 2>/dev/null
+  stop_xvfb
+else
+  fail "Xvfb did not start"
+fi
+
+[ "$failures" -eq 0 ] && echo "all display faults handled"
+exit $((failures > 0))
