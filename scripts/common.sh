@@ -31,6 +31,12 @@ build_tree() {
   cmake --build "$dir"
 }
 
+# Emscripten's own JavaScript tools need Debian's node modules (acorn), which
+# a node from elsewhere does not look for by itself.
+use_debian_node_modules() {
+  export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+}
+
 # quiet_build DIR TARGET... : configures DIR when it is new (without the tests)
 # and builds the targets; the build's lines are shown only when it fails.
 quiet_build() {

@@ -46,6 +46,9 @@ class Backend {
   virtual void screen_mode_changed() {}
   virtual void text_line(const std::string& /*utf8*/) {}
   virtual void shutdown() {}
+  // The run is over with this exit code, its output flushed. A backend that
+  // cannot end its process (a web page) stops the program here for good.
+  virtual void ended(int /*code*/) {}
   // Whether the run ends by itself once the script has run out.
   virtual bool lingers() const = 0;
   // Whether the process should end without running exit handlers: the

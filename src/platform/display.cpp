@@ -1,6 +1,9 @@
 #include "platform/display.h"
 
 #include "platform/headless.h"
+#ifdef ALGO_HAS_BROWSER
+#include "platform/browser.h"
+#endif
 #ifdef ALGO_HAS_WINDOW
 #include "platform/window.h"
 #endif
@@ -9,7 +12,10 @@ namespace platform {
 
 std::unique_ptr<Backend> open_display(const DisplayRequest& request, std::string& error) {
   if (request.headless) return std::make_unique<HeadlessBackend>(request.start_subticks);
-#ifdef ALGO_HAS_WINDOW
+#if defined(ALGO_HAS_BROWSER)
+  (void)error;
+  return open_page(request.clock_seconds);
+#elif defined(ALGO_HAS_WINDOW)
   return open_window(error);
 #else
   error = "this build has no window; run it with --headless";

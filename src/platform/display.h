@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -15,6 +16,9 @@ struct DisplayRequest {
   // moment (sixteenths of a tick since midnight).
   bool headless = false;
   std::uint64_t start_subticks = 0;
+  // The time of day the command line set, if any: a page's clock starts
+  // there and then runs in real time.
+  std::optional<std::uint32_t> clock_seconds;
 };
 
 // Opens the display; on failure returns nullptr with a message in error.

@@ -194,6 +194,7 @@ void end_process(int code) {
   const bool quick = m.backend && m.backend->skip_exit_handlers();
   if (m.backend) m.backend->shutdown();
   std::fflush(nullptr);
+  if (m.backend) m.backend->ended(code);
   if (quick) std::_Exit(code);
   std::exit(code);
 }

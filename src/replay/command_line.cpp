@@ -14,6 +14,12 @@ namespace replay {
 using platform::parse_clock;
 namespace {
 
+#if defined(__EMSCRIPTEN__)
+constexpr bool PAGE_BACKEND = true;  // the build for a web page
+#else
+constexpr bool PAGE_BACKEND = false;
+#endif
+
 template <typename T>
 bool parse_number(std::string_view text, T& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -91,8 +97,12 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
       return false;
     }
   }
-  if (!options.headless && (options.clock_seconds || options.linger_ticks)) {
-    error = "--clock and --linger work only with --headless";
+  // A page's clock can be set too (?clock=), and then runs in real time.
+  constexpr bool clock_needs_headless = !PAGE_BACKEND;
+  if (!options.headless &&
+      ((clock_needs_headless && options.clock_seconds) || options.linger_ticks)) {
+    error = clock_needs_headless ? "--clock and --linger work only with --headless"
+                                 : "--linger works only with --headless";
     return false;
   }
   return true;

@@ -48,6 +48,7 @@ int start(int argc, char** argv) {
   display.headless = options.headless;
   display.start_subticks =
       platform::subticks_at_second(options.clock_seconds.value_or(DEFAULT_CLOCK_SECONDS));
+  display.clock_seconds = options.clock_seconds;
   auto backend = platform::open_display(display, error);
   if (!backend) {
     std::fprintf(stderr, "algo: %s\n", error.c_str());

@@ -1,0 +1,194 @@
+#include "platform/browser.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "platform/browser_keys.h"
+#include "platform/clock.h"
+#include "platform/machine.h"
+
+// The page's side (web/page.js) is Module.page.
+// clang-format off
+EM_JS(double, page_now_ms, (), { return performance.now(); });
+EM_JS(double, page_local_ms_since_midnight, (), {
+  const d = new Date();
+  return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 1000 + d.getMilliseconds();
+});
+// Resolves after ms milliseconds, or at once when a key arrives.
+EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
+// Only the rectangle that changed goes to the canvas: the browser then
+// composites less of the page.
+EM_JS(void, page_draw, (const std::uint8_t* rgba, int x, int y, int w, int h), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), x, y, w, h);
+});
+EM_JS(void, page_text_line, (const char* utf8), { Module.page.textLine(UTF8ToString(utf8)); });
+EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// The program cannot end a page's process: once ended it waits here for good.
+EM_ASYNC_JS(void, page_stop, (), { await new Promise(() => {}); });
+// clang-format on
+
+namespace platform {
+namespace {
+
+// A wait for a key alone ends after this long, when the program polls again;
+// the key itself ends it at once.
+constexpr double MAX_IDLE_MS = 10000;
+
+std::uint64_t subticks_of_ms(double ms) {
+  return static_cast<std::uint64_t>(ms * (SUBTICKS_PER_TICK * TIMER_HZ) / (TIMER_DIVISOR * 1000.0));
+}
+double ms_of_subticks(std::uint64_t subticks) {
+  return static_cast<double>(subticks) * (TIMER_DIVISOR * 1000.0) / (SUBTICKS_PER_TICK * TIMER_HZ);
+}
+
+class PageBackend final : public Backend {
+ public:
+  explicit PageBackend(std::optional<std::uint32_t> clock_seconds) : start_ms_(page_now_ms()) {
+    if (clock_seconds) clock_us_ = std::uint64_t{*clock_seconds} * 1'000'000;
+  }
+
+  std::uint64_t script_clock() override { return subticks_of_ms(page_now_ms()); }
+  TimeOfDay time_of_day() override { return time_of_day_at_microseconds(day_us()); }
+
+  // As in the window: a poll sleeps when only a key, the script or the next
+  // tick can change what the program does; a tick reading sleeps until the
+  // count moves.
+  void idle(const Wakeup& next) override {
+    if (next.key_only || next.tick_change_from) sleep(next, true);
+  }
+  std::uint32_t read_ticks(const Wakeup& next) override {
+    if (next.tick_change_from && !next.key_only) sleep(next, false);
+    return ticks_at_microseconds(day_us());
+  }
+
+  void screen_mode_changed() override { force_present_ = true; }
+  void text_line(const std::string& utf8) override { page_text_line(utf8.c_str()); }
+  bool lingers() const override { return false; }
+  void ended(int code) override {
+    present_if_changed();
+    page_ended(code);
+    page_stop();
+  }
+
+ private:
+  std::uint64_t day_us() {
+    const double elapsed_ms = page_now_ms() - start_ms_;
+    if (clock_us_)
+      return (*clock_us_ + static_cast<std::uint64_t>(elapsed_ms * 1000.0)) % MICROSECONDS_PER_DAY;
+    return static_cast<std::uint64_t>(page_local_ms_since_midnight() * 1000.0);
+  }
+
+  // Waits for the first moment of next, or a key when keys_end_it (any key
+  // wakes the page's wait). The program cannot draw while it waits, so the
+  // screen is shown once before, if it changed.
+  void sleep(const Wakeup& next, bool keys_end_it) {
+    present_if_changed();
+    const std::size_t keys_before = machine().keys.size();
+    for (;;) {
+      const double now = page_now_ms();
+      std::optional<double> until;
+      if (next.due) until = ms_of_subticks(*next.due);
+      if (next.tick_change_from && !next.key_only) {
+        const std::uint64_t us = day_us();
+        if (ticks_at_microseconds(us) != *next.tick_change_from) return;
+        const double change = now + ms_until_tick_leaves(*next.tick_change_from, us);
+        until = until ? std::min(*until, change) : change;
+      }
+      if (until && now >= *until) return;
+      page_wait(until ? *until - now : MAX_IDLE_MS);
+      if (keys_end_it && machine().keys.size() != keys_before) return;
+      if (!until) return;  // the program polls again
+    }
+  }
+
+  // Milliseconds until the tick count leaves tick, us being now; the last
+  // tick of the day lasts until midnight.
+  static double ms_until_tick_leaves(std::uint32_t tick, std::uint64_t us) {
+    const std::uint64_t next_us =
+        tick + 1 >= TICKS_PER_DAY
+            ? MICROSECONDS_PER_DAY
+            : (std::uint64_t{tick} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
+    // Whole milliseconds, rounded up: a wake-up just short of the change
+    // would only wait again.
+    return next_us > us ? std::max(1.0, std::ceil(static_cast<double>(next_us - us) / 1000.0))
+                        : 1.0;
+  }
+
+  void present_if_changed() {
+    const Machine& m = machine();
+    const bool changed =
+        force_present_ || text_shown_ != m.text_shown ||
+        (!m.text_shown && (shown_.pixels != m.screen.pixels || shown_.dac != m.screen.dac));
+    if (!changed) return;
+    force_present_ = false;
+    shown_ = m.screen;
+    text_shown_ = m.text_shown;
+    std::array<std::uint32_t, DAC_REGISTERS> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+      const auto* rgb = &shown_.dac[i * 3];
+      // Canvas bytes are R, G, B, A in memory order.
+      colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(rgb[2])} << 16 |
+                   std::uint32_t{dac_to_8bit(rgb[1])} << 8 | dac_to_8bit(rgb[0]);
+    }
+    int left = SCREEN_WIDTH, right = -1, top = SCREEN_HEIGHT, bottom = -1;
+    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
+      for (int x = 0; x < SCREEN_WIDTH; ++x) {
+        const std::size_t i = static_cast<std::size_t>(y * SCREEN_WIDTH + x);
+        const std::uint32_t c = text_shown_ ? 0xFF000000u : colours[shown_.pixels[i]];
+        if (c == rgba_[i] && drawn_) continue;
+        rgba_[i] = c;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    drawn_ = true;
+    if (right < 0) return;
+    page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), left, top, right - left + 1,
+              bottom - top + 1);
+  }
+
+  double start_ms_;
+  std::optional<std::uint64_t> clock_us_;
+  Screen shown_{};
+  bool text_shown_ = false;
+  bool force_present_ = true;
+  std::array<std::uint32_t, SCREEN_BYTES> rgba_{};  // what the canvas holds
+  bool drawn_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> open_page(std::optional<std::uint32_t> clock_seconds) {
+  return std::make_unique<PageBackend>(clock_seconds);
+}
+
+}  // namespace platform
+
+namespace {
+// KeyboardEvent.code and KeyboardEvent.key of the key going down, written
+// here by the page as UTF-8.
+char key_text[2][64];
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE char* algo_key_text() { return key_text[0]; }
+
+// A key went down on the page. Returns 0 when the key is not the program's
+// (the browser keeps its own action), 1 when it was taken, 2 when it asks
+// for fullscreen to be toggled, which the page does at once.
+extern "C" EMSCRIPTEN_KEEPALIVE int algo_key_down(int modifiers) {
+  using platform::KeyAction;
+  key_text[0][63] = key_text[1][63] = 0;
+  const platform::PageKey k =
+      platform::page_key_down(key_text[0], key_text[1], static_cast<unsigned>(modifiers));
+  if (k.action.kind == KeyAction::Kind::TOGGLE_FULLSCREEN) return 2;
+  platform::KeyBuffer& keys = platform::machine().keys;
+  if (k.action.kind == KeyAction::Kind::KEY) keys.push(k.action.key);  // a full buffer drops it
+  for (std::uint8_t b : k.typed) keys.push(platform::Keystroke::byte(b));
+  return k.taken() ? 1 : 0;
+}

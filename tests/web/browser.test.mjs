@@ -1,0 +1,228 @@
+// The page in Debian's chromium: the menu and one play of each exercise with
+// real key events, the canvas read after each step and compared pixel for
+// pixel with the native program's headless shots of the same keys and
+// clock; the end overlay and a fresh start; focus, key pad and fullscreen;
+// then algo.html opened from disk. Any page or console error fails.
+// The page's clock is Playwright's: paused, and moved on by each step's
+// wait, so that the page sees the times the headless run saw.
+// Environment: ALGO_NATIVE_BUILD and ALGO_WEB_BUILD (default build/ and build-web/).
+import assert from 'node:assert/strict';
+import {dirname, join, resolve} from 'node:path';
+import {after, before, test} from 'node:test';
+import {fileURLToPath, pathToFileURL} from 'node:url';
+
+import {serve} from '../../web/serve.mjs';
+import {launchChromium} from './chromium.mjs';
+import {press} from './keys.mjs';
+import {nativeShots as shotsOf} from './native.mjs';
+import {CLOCK, PLAYS} from './plays.mjs';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
+const webBuild = process.env.ALGO_WEB_BUILD || join(root, 'build-web');
+const MS_PER_TICK = 65536 / 1193.18;
+
+let server, browser, site;
+before(async () => {
+  server = await serve(join(webBuild, 'site'));
+  site = `http://127.0.0.1:${server.address().port}/`;
+  browser = await launchChromium();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+const nativeShots = play => shotsOf(nativeBuild, play, CLOCK);
+
+// A page whose errors are collected, with its clock paused.
+async function openPage(url) {
+  const page = await browser.context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push('page error: ' + e.message));
+  page.on('console', m => {
+    if (m.type() === 'error') errors.push('console error: ' + m.text());
+  });
+  await page.clock.install({time: new Date(2026, 0, 5, 8, 0, 0)});
+  await page.clock.pauseAt(new Date(2026, 0, 5, 8, 0, 1));
+  await page.goto(url);
+  const cdp = await page.context().newCDPSession(page);
+  return {page, cdp, errors};
+}
+
+async function until(page, fn, arg, what) {
+  for (let i = 0; i < 200; ++i) {
+    if (await page.evaluate(fn, arg)) return;
+    await new Promise(r => setTimeout(r, 25));
+  }
+  assert.fail('timed out waiting for ' + what);
+}
+
+async function canvasRgba(page) {
+  const base64 = await page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const data = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let s = '';
+    for (let i = 0; i < data.length; i += 0x8000)
+      s += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return new Uint8Array(Buffer.from(base64, 'base64'));
+}
+
+function differingPixels(a, b) {
+  let n = 0;
+  for (let i = 0; i < a.length; i += 4)
+    if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2] || a[i + 3] !== b[i + 3]) ++n;
+  return n;
+}
+
+async function expectShot(page, shots, name) {
+  assert.ok(shots[name], `no native shot ${name}`);
+  assert.equal(differingPixels(await canvasRgba(page), shots[name]), 0, `pixels of ${name}`);
+}
+
+const drawn = () => !!document.body.dataset.firstDrawMs;
+
+async function play(page, cdp, steps, shots) {
+  for (const step of steps) {
+    for (const token of step.keys || []) await press(cdp, token);
+    if (step.wait) await page.clock.runFor(Math.ceil(step.wait * MS_PER_TICK));
+    if (step.shot) await expectShot(page, shots, step.shot);
+  }
+}
+
+for (const p of PLAYS) {
+  test(`the ${p.name} play draws the native shots`, async () => {
+    const shots = nativeShots(p);
+    const {page, cdp, errors} = await openPage(`${site}?clock=${CLOCK}`);
+    await until(page, drawn, null, 'the first picture');
+    await play(page, cdp, p.steps, shots);
+    await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+    assert.equal(await page.getAttribute('body', 'data-exit-code'), String(p.exit));
+    assert.ok(await page.isVisible('#end'));
+    assert.match(await page.textContent('#end'), /Программа завершена/);
+    if (p.name === 'menu') {
+      // A fresh start draws the menu again and plays as before.
+      await page.click('#restart');
+      await until(page, () => document.body.dataset.state === 'running', null, 'the restart');
+      await page.clock.runFor(10);
+      await play(page, cdp, p.steps, shots);
+      await until(page, () => document.body.dataset.state === 'ended', null, 'the second end');
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test('the focus overlay, the key pad and the browser keys the page keeps to itself', async () => {
+  const part3 = nativeShots(PLAYS.find(p => p.name === 'part3'));
+  const {page, cdp, errors} = await openPage(`${site}?clock=${CLOCK}`);
+  await until(page, drawn, null, 'the first picture');
+  assert.ok(await page.isHidden('#start'), 'no overlay while the canvas has the focus');
+  await page.focus('#fullscreen');
+  await until(page, () => !document.getElementById('start').hidden, null, 'the overlay');
+  await page.click('#start');
+  assert.ok(await page.isHidden('#start'));
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+
+  // The browser's own actions stay away from the program's keys.
+  await page.evaluate(() => {
+    window.kept = [];
+    window.addEventListener('keydown', e => window.kept.push([e.code, e.defaultPrevented]));
+  });
+  for (const token of ['F1', 'Backspace', 'Down', 'Up', 'Alt+F', 'Tab', '"5"'])
+    await press(cdp, token);
+  const kept = await page.evaluate(() => window.kept);
+  assert.deepEqual(kept.map(([, prevented]) => prevented), kept.map(() => true), JSON.stringify(kept));
+
+  // The pad sits beside or below the picture and answers like the keyboard.
+  await page.click('#pad-toggle');
+  assert.ok(await page.isVisible('#pad'));
+  const box = await page.locator('#frame').boundingBox();
+  const padBox = await page.locator('#pad').boundingBox();
+  const apart = padBox.x >= box.x + box.width || padBox.y >= box.y + box.height;
+  assert.ok(apart, `pad ${JSON.stringify(padBox)} over the picture ${JSON.stringify(box)}`);
+  assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01);
+  for (const code of ['ArrowDown', 'ArrowDown', 'Enter'])
+    await page.dispatchEvent(`#pad button[data-code="${code}"]`, 'pointerdown');
+  await page.clock.runFor(Math.ceil(10 * MS_PER_TICK));
+  // F1 Backspace Down Up typed nothing the menu shows; "5" and Tab neither.
+  await expectShot(page, part3, 'open');
+  // F10 ends the program; once ended the keys are the browser's again.
+  await press(cdp, 'F10');
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  await page.focus('#screen');
+  await press(cdp, 'F1');
+  assert.deepEqual((await page.evaluate(() => window.kept)).slice(-2).map(([, p]) => p), [true, false]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('fullscreen from the button and back with F11', async () => {
+  const {page, cdp, errors} = await openPage(site);
+  await until(page, drawn, null, 'the first picture');
+  await page.click('#fullscreen');
+  await until(page, () => document.fullscreenElement?.id === 'stage', null, 'fullscreen');
+  await press(cdp, 'F11');
+  await until(page, () => !document.fullscreenElement, null, 'leaving fullscreen');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a missing algo.res: the message on the page and its exit code', async () => {
+  const page = await browser.context.newPage();
+  await page.route('**/algo.res', route => route.fulfill({status: 404}));
+  await page.goto(site);
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  assert.equal(await page.getAttribute('body', 'data-exit-code'), '2');
+  assert.ok(await page.isVisible('#messages'));
+  assert.match(await page.textContent('#messages'), /algo\.res/);
+  await page.close();
+});
+
+test('?keys= plays a key script from the page folder in real time', async () => {
+  const menu = nativeShots(PLAYS.find(p => p.name === 'menu'));
+  const {page, errors} = await (async () => {
+    const opened = await openPage('about:blank');
+    await opened.page.route('**/demo.keys', r => r.fulfill({body: 'wait 5 Down wait 5 Esc\n'}));
+    await opened.page.goto(`${site}?keys=demo.keys`);
+    return opened;
+  })();
+  await until(page, drawn, null, 'the first picture');
+  await expectShot(page, menu, 'menu');
+  await page.clock.runFor(Math.ceil(7 * MS_PER_TICK));
+  await expectShot(page, menu, 'down');
+  await page.clock.runFor(Math.ceil(7 * MS_PER_TICK));
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('algo.html opened from disk draws the menu', async () => {
+  const menu = nativeShots(PLAYS.find(p => p.name === 'menu'));
+  const {page, errors} = await openPage(pathToFileURL(join(webBuild, 'algo.html')).href);
+  await until(page, drawn, null, 'the first picture');
+  await expectShot(page, menu, 'menu');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a touch screen gets the key pad at once', async () => {
+  const page = await browser.context.newPage();
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Emulation.setTouchEmulationEnabled', {enabled: true, maxTouchPoints: 5});
+  await page.goto(site);
+  await until(page, drawn, null, 'the first picture');
+  assert.ok(await page.isVisible('#pad'));
+  await page.close();
+});
+
+test('a malformed ?clock= ends with the command line\'s message on the page', async () => {
+  const page = await browser.context.newPage();
+  await page.goto(`${site}?clock=25:00:00`);
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  assert.equal(await page.getAttribute('body', 'data-exit-code'), '64');
+  assert.match(await page.textContent('#messages'), /--clock/);
+  await page.close();
+});

@@ -1,0 +1,41 @@
+// Runs the native program headless in a scratch folder and reads back its
+// exit code, standard output, trace and shots (under out/).
+import {spawnSync} from 'node:child_process';
+import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+
+import {scriptOf} from './plays.mjs';
+import {shotRgba} from './shots.mjs';
+
+export function runNative(nativeBuild, args, files) {
+  const dir = mkdtempSync(join(tmpdir(), 'algo-native-'));
+  try {
+    for (const [name, data] of Object.entries(files)) writeFileSync(join(dir, name), data);
+    const r = spawnSync(join(nativeBuild, 'algo'), args, {cwd: dir, timeout: 60000});
+    const out = {code: r.status, stdout: r.stdout.toString(), files: {}};
+    const trace = join(dir, 'out', 'trace.jsonl');
+    if (existsSync(trace)) out.files['out/trace.jsonl'] = readFileSync(trace);
+    const shots = join(dir, 'out', 'shots');
+    if (existsSync(shots))
+      for (const name of readdirSync(shots))
+        out.files['out/shots/' + name] = readFileSync(join(shots, name));
+    return out;
+  } finally {
+    rmSync(dir, {recursive: true, force: true});
+  }
+}
+
+// The shots of a play (tests/web/plays.mjs) as canvas RGBA bytes, by name.
+export function nativeShots(nativeBuild, play, clock) {
+  const args = ['--headless', '--keys', 'play.keys', '--shots', 'out/shots', '--clock', clock];
+  const run = runNative(nativeBuild, args, {
+    'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
+    'play.keys': scriptOf(play),
+  });
+  if (run.code !== play.exit) throw new Error(`native ${play.name}: exit code ${run.code}`);
+  const shots = {};
+  for (const [name, png] of Object.entries(run.files))
+    if (name.startsWith('out/shots/')) shots[name.replace(/^out\/shots\/|\.png$/g, '')] = shotRgba(png);
+  return shots;
+}

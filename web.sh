@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the program for web pages into build-web/: site/ (index.html with the
+# program's .js, .wasm and data, for any static web server) and algo.html (the
+# same in one file that opens from disk). Installs what is missing first.
+#   ./web.sh           build
+#   ./web.sh --serve   build, then serve build-web/site/ on 127.0.0.1:8080
+ALGO_ROOT=$(cd "$(dirname "$0")" && pwd)
+source "$ALGO_ROOT/scripts/common.sh"
+ALGO_PACKAGES=(cmake ninja-build emscripten nodejs node-acorn zlib1g-dev)
+install_missing
+use_debian_node_modules
+dir="$ALGO_ROOT/build-web"
+# The toolchain file would run node with a flag that node 20 refuses; zlib's
+# declarations come from the machine's headers (web/zlib.cmake).
+zlib_h=$(dpkg -L zlib1g-dev | grep -m1 '/zlib\.h$')
+emcmake cmake -S "$ALGO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
+  -DALGO_HOST_ZLIB_INCLUDE="$(dirname "$zlib_h")" >/dev/null
+cmake --build "$dir" -j "${ALGO_JOBS:-2}"
+echo "Built $dir/site/ and $dir/algo.html"
+if [ "${1:-}" = "--serve" ]; then
+  exec node "$ALGO_ROOT/web/serve.mjs" "$dir/site" "${2:-8080}"
+fi

@@ -1,0 +1,295 @@
+// The page around the program: loads it, draws its screen, hands it the
+// keys, and shows how it ended. The program's side is src/platform/browser.cpp.
+'use strict';
+(() => {
+  const WIDTH = 320, HEIGHT = 200, ASPECT = 4 / 3;
+  const body = document.body;
+  const stage = document.getElementById('stage');
+  const frame = document.getElementById('frame');
+  const canvas = document.getElementById('screen');
+  const startOverlay = document.getElementById('start');
+  const endOverlay = document.getElementById('end');
+  const pad = document.getElementById('pad');
+  const hint = document.getElementById('hint');
+  const messages = document.getElementById('messages');
+  const context = canvas.getContext('2d', {alpha: false});
+  const image = context.createImageData(WIDTH, HEIGHT);
+  const params = new URLSearchParams(location.search);
+  const encoder = new TextEncoder();
+
+  let program = null;  // the running instance
+  let sleeper = null;  // the program's current wait: {resolve, timer}
+
+  function setState(state) {
+    body.dataset.state = state;
+    updateStartOverlay();
+  }
+
+  function showMessage(line) {
+    messages.hidden = false;
+    messages.textContent += line + '\n';
+  }
+
+  // --- loading -------------------------------------------------------------
+  async function gunzip(base64) {
+    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  async function fetchBytes(name) {
+    const response = await fetch(name);
+    if (!response.ok) return null;
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // algo.html carries the program in itself; the site fetches it.
+  async function loadProgram() {
+    const embedded = window.ALGO_EMBEDDED;
+    const [wasm, res] = embedded
+        ? await Promise.all([gunzip(embedded.wasm), gunzip(embedded.res)])
+        : await Promise.all([fetchBytes('algo.wasm'), fetchBytes('algo.res')]);
+    if (!wasm) throw new Error('algo.wasm не найден');
+    return {compiled: await WebAssembly.compile(wasm), res};
+  }
+  const loaded = loadProgram();
+
+  // ?keys=FILE: a key script from the page's folder, played in real time.
+  async function loadKeys() {
+    const name = params.get('keys');
+    if (!name) return null;
+    const text = await fetchBytes(name);
+    if (!text) throw new Error('Не удалось прочитать ' + name);
+    return {name: name.split('/').pop(), text};
+  }
+
+  // --- the program's side of the page -------------------------------------
+  function pageFor() {
+    return {
+      wait(ms) {
+        return new Promise(resolve => {
+          const timer = setTimeout(() => {
+            sleeper = null;
+            resolve();
+          }, Math.ceil(ms));
+          sleeper = {resolve, timer};
+        });
+      },
+      draw(rgba, x, y, w, h) {
+        image.data.set(rgba);
+        context.putImageData(image, 0, 0, x, y, w, h);
+        if (!body.dataset.firstDrawMs) body.dataset.firstDrawMs = performance.now().toFixed(1);
+      },
+      textLine: showMessage,
+      ended(code) {
+        program = null;
+        body.dataset.exitCode = String(code);
+        endOverlay.hidden = false;
+        setState('ended');
+        document.getElementById('restart').focus();
+      },
+    };
+  }
+
+  function wake() {
+    if (!sleeper) return;
+    clearTimeout(sleeper.timer);
+    const resolve = sleeper.resolve;
+    sleeper = null;
+    resolve();
+  }
+
+  async function run() {
+    endOverlay.hidden = true;
+    messages.hidden = true;
+    messages.textContent = '';
+    delete body.dataset.exitCode;
+    setState('loading');
+    let files, keys;
+    try {
+      [files, keys] = await Promise.all([loaded, loadKeys()]);
+    } catch (e) {
+      showMessage(String(e.message || e));
+      body.dataset.exitCode = '1';
+      setState('ended');
+      return;
+    }
+    const args = [];
+    if (params.has('clock')) args.push('--clock', params.get('clock'));
+    if (keys) args.push('--keys', keys.name);
+    setState('running');
+    const page = pageFor();
+    const instance = await createAlgo({
+      arguments: args,
+      page,
+      print: line => console.log(line),
+      printErr: showMessage,
+      // An end before the program took the page (a bad ?clock= or key
+      // script) comes here; later ends come through page.ended. The runtime
+      // also passes here when the program first suspends in a wait: that is
+      // no end.
+      quit(code, toThrow) {
+        if (body.dataset.state === 'running' && !sleeper) page.ended(code);
+        throw toThrow;
+      },
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(files.compiled, imports).then(i => receive(i, files.compiled));
+        return {};
+      },
+      preRun: [m => {
+        if (files.res) m.FS.writeFile('algo.res', files.res);
+        if (keys) m.FS.writeFile(keys.name, keys.text);
+      }],
+    });
+    if (body.dataset.state === 'running') program = instance;
+  }
+
+  // --- keys ----------------------------------------------------------------
+  // Hands a key to the program: 0 not its key, 1 taken, 2 toggle fullscreen.
+  function sendKey(code, key, modifiers) {
+    if (!program || body.dataset.state !== 'running') return 0;
+    const text = program._algo_key_text();
+    for (const [offset, s] of [[0, code], [64, key]]) {
+      const bytes = encoder.encode(s).subarray(0, 63);
+      program.HEAPU8.set(bytes, text + offset);
+      program.HEAPU8[text + offset + bytes.length] = 0;
+    }
+    const result = program._algo_key_down(modifiers);
+    if (result === 1) wake();
+    return result;
+  }
+
+  function modifiersOf(e) {
+    return (e.shiftKey ? 1 : 0) | (e.ctrlKey || e.metaKey ? 2 : 0) | (e.altKey ? 4 : 0) |
+        (e.getModifierState && e.getModifierState('NumLock') ? 8 : 0);
+  }
+
+  canvas.addEventListener('keydown', e => {
+    if (e.isComposing) return;
+    const result = sendKey(e.code, e.key, modifiersOf(e));
+    // Alt alone would open the browser's menus.
+    if (result || e.key === 'Alt') e.preventDefault();
+    if (result === 2 && !e.repeat) toggleFullscreen();
+  });
+  canvas.addEventListener('keyup', e => {
+    if (e.key === 'Alt') e.preventDefault();
+  });
+
+  // --- focus ---------------------------------------------------------------
+  function updateStartOverlay() {
+    const focused = document.hasFocus() && document.activeElement === canvas;
+    startOverlay.hidden = focused || body.dataset.state !== 'running';
+  }
+  startOverlay.addEventListener('pointerdown', e => {
+    e.preventDefault();
+    canvas.focus();
+    updateStartOverlay();
+  });
+  startOverlay.addEventListener('click', () => canvas.focus());
+  for (const [target, name] of [[canvas, 'focus'], [canvas, 'blur'], [window, 'focus'],
+                                [window, 'blur']])
+    target.addEventListener(name, () => queueMicrotask(updateStartOverlay));
+  document.getElementById('restart').addEventListener('click', () => {
+    run();
+    canvas.focus();
+  });
+
+  // --- fullscreen ------------------------------------------------------------
+  const keyboardLock = navigator.keyboard && navigator.keyboard.lock;
+  async function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      await document.exitFullscreen().catch(() => {});
+      return;
+    }
+    await stage.requestFullscreen({navigationUI: 'hide'}).catch(() => {});
+    // Esc is the program's key: keep it from leaving fullscreen where we may.
+    if (document.fullscreenElement && keyboardLock)
+      await navigator.keyboard.lock(['Escape']).catch(() => {});
+  }
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    toggleFullscreen();
+    canvas.focus();
+  });
+  const fullscreenHint = document.getElementById('fullscreen-hint');
+  const leaving = keyboardLock
+      ? 'Выйти из полноэкранного режима: F11, Alt+Enter или удерживать Esc.'
+      : 'Выйти из полноэкранного режима: F11 или Alt+Enter (Esc тоже выходит; ' +
+          'Esc для программы — на экранных клавишах).';
+  let hintTimer = 0;
+  function updateHint() {
+    hint.textContent = 'Во весь экран: F11 или Alt+Enter. ' + leaving;
+    // In fullscreen the page's bar is gone: say how to leave for a moment.
+    fullscreenHint.textContent = leaving;
+    fullscreenHint.hidden = !document.fullscreenElement;
+    clearTimeout(hintTimer);
+    if (document.fullscreenElement) hintTimer = setTimeout(() => fullscreenHint.hidden = true, 5000);
+  }
+  document.addEventListener('fullscreenchange', () => {
+    updateHint();
+    layout();
+    canvas.focus();
+  });
+
+  // --- on-screen key pad ------------------------------------------------------
+  // [label, KeyboardEvent.code, KeyboardEvent.key, extra class]
+  const PAD_KEYS = [
+    ['Esc', 'Escape', 'Escape'], ['F1', 'F1', 'F1'], ['⌫', 'Backspace', 'Backspace'],
+    ['/', 'NumpadDivide', '/'], ['7', 'Digit7', '7'], ['8', 'Digit8', '8'],
+    ['9', 'Digit9', '9'], ['*', 'NumpadMultiply', '*'], ['4', 'Digit4', '4'],
+    ['5', 'Digit5', '5'], ['6', 'Digit6', '6'], ['-', 'NumpadSubtract', '-'],
+    ['1', 'Digit1', '1'], ['2', 'Digit2', '2'], ['3', 'Digit3', '3'],
+    ['+', 'NumpadAdd', '+'], ['0', 'Digit0', '0'], ['↑', 'ArrowUp', 'ArrowUp'],
+    ['=', 'Equal', '='], ['Ввод', 'Enter', 'Enter', 'tall'], ['←', 'ArrowLeft', 'ArrowLeft'],
+    ['↓', 'ArrowDown', 'ArrowDown'], ['→', 'ArrowRight', 'ArrowRight'],
+  ];
+  for (const [label, code, key, extra] of PAD_KEYS) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = label;
+    button.dataset.code = code;
+    if (extra) button.classList.add(extra);
+    // pointerdown, so that the canvas keeps the focus and a tap answers at once.
+    button.addEventListener('pointerdown', e => {
+      e.preventDefault();
+      canvas.focus();
+      sendKey(code, key, 0);
+    });
+    pad.appendChild(button);
+  }
+  const touch = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  pad.hidden = !touch;
+  document.getElementById('pad-toggle').addEventListener('click', () => {
+    pad.hidden = !pad.hidden;
+    layout();
+    canvas.focus();
+  });
+
+  // --- layout: the largest 4:3 box, the pad beside or below it ----------------
+  function fit(w, h) {
+    const width = Math.max(0, Math.min(w, h * ASPECT));
+    return {w: Math.floor(width), h: Math.floor(width / ASPECT)};
+  }
+  function layout() {
+    const style = getComputedStyle(stage);
+    const w = stage.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const h = stage.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom);
+    let box = fit(w, h), below = false;
+    if (!pad.hidden) {
+      const gap = parseFloat(style.columnGap) || 0;
+      const beside = fit(w - pad.offsetWidth - gap, h);
+      const under = fit(w, h - pad.offsetHeight - gap);
+      below = under.w > beside.w;
+      box = below ? under : beside;
+    }
+    stage.classList.toggle('below', below);
+    frame.style.width = box.w + 'px';
+    frame.style.height = box.h + 'px';
+  }
+  new ResizeObserver(layout).observe(stage);
+  window.addEventListener('resize', layout);
+
+  updateHint();
+  layout();
+  canvas.focus();
+  run();
+})();
