@@ -1,6 +1,7 @@
 #include "graphics/screen.h"
 
 #include <cstring>
+#include <vector>
 
 #include "replay/trace.h"
 
@@ -36,7 +37,12 @@ std::uint8_t read_key() {
   return key;
 }
 
-void flush_keyboard() { platform::flush_keys(); }
+void flush_keyboard() {
+  const std::vector<std::uint8_t> dropped = platform::flush_keys();
+  // So that a script's writer sees why a key typed ahead did nothing.
+  if (!dropped.empty() && replay::tracing())
+    replay::JsonLine("flush").list("codes", dropped).emit();
+}
 
 std::uint32_t read_ticks() { return platform::read_ticks(); }
 
@@ -47,7 +53,8 @@ void expect_quiet_timer_waits(std::uint32_t waits, std::uint16_t n) {
 void wait_timer(std::uint16_t n) {
   const std::uint32_t start = read_ticks();
   for (;;) {
-    const std::int64_t now = read_ticks();
+    // Only a change of the count can end a wait of more than nothing.
+    const std::int64_t now = n == 0 ? read_ticks() : platform::read_next_ticks();
     std::int64_t diff = now - static_cast<std::int64_t>(start);
     if (diff < 0) diff = -diff;
     if (diff * 100 >= n) return;

@@ -18,8 +18,9 @@ struct Wakeup {
   // On the script clock: the key script's next step, or the end of a run
   // that ends by itself.
   std::optional<std::uint64_t> due;
-  // The program watches the tick count for a change from this tick (it has
-  // read it twice in a row): nothing changes for it before the count moves.
+  // The program watches the tick count for a change from this tick (it reads
+  // it again waiting for it to move: read_next_ticks): nothing changes for it
+  // before the count moves.
   std::optional<std::uint32_t> tick_change_from;
   // Only a key can change what the program does: it waits in read_key, or
   // keeps polling the keys without looking at the clock.
@@ -39,7 +40,8 @@ class Backend {
   // A key poll found no key: let time pass, at most until the first moment
   // at which the program can act otherwise (see Wakeup).
   virtual void idle(const Wakeup& next) = 0;
-  // One reading of the tick count, letting time pass as a poll does.
+  // One reading of the tick count, letting time pass as a poll does (while
+  // the program watches the count, until it changes or something is due).
   virtual std::uint32_t read_ticks(const Wakeup& next) = 0;
   // The program's hint that its next `ticks` tick waits are quiet (see
   // platform.h); a backend that runs on its own clock has no use for it.

@@ -1,8 +1,12 @@
 // The headless backend: the screen lives in memory and a virtual clock stands
 // in for the timer. Time passes only while the program waits: every poll that
-// finds no key and every reading of the tick count move the clock one step.
+// finds no key and every reading of the tick count move the clock one step,
+// or, once the program only waits, straight on to the first moment at which
+// it can act otherwise (see Wakeup): the script's next step, the end of the
+// linger, the next tick.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/backend.h"
@@ -18,9 +22,17 @@ class HeadlessBackend final : public Backend {
 
   std::uint64_t script_clock() override { return clock_; }
   TimeOfDay time_of_day() override { return time_of_day_of_subticks(clock_); }
-  void idle(const Wakeup& /*next*/) override { clock_ += HEADLESS_STEP; }
-  std::uint32_t read_ticks(const Wakeup& /*next*/) override {
-    clock_ += HEADLESS_STEP;
+  void idle(const Wakeup& next) override {
+    clock_ = std::max(clock_ + HEADLESS_STEP, next.key_only ? next.due.value_or(0) : 0);
+  }
+  std::uint32_t read_ticks(const Wakeup& next) override {
+    std::uint64_t to = clock_ + HEADLESS_STEP;
+    if (next.tick_change_from && !next.key_only &&
+        ticks_of_subticks(clock_) == *next.tick_change_from) {
+      const std::uint64_t next_tick = (clock_ / SUBTICKS_PER_TICK + 1) * SUBTICKS_PER_TICK;
+      to = std::max(to, std::min(next_tick, next.due.value_or(next_tick)));
+    }
+    clock_ = to;
     return ticks_of_subticks(clock_);
   }
   bool lingers() const override { return true; }

@@ -25,4 +25,15 @@ std::uint8_t KeyBuffer::pop() {
   return key.code;
 }
 
+std::vector<std::uint8_t> KeyBuffer::flush() {
+  std::vector<std::uint8_t> dropped;
+  for (std::size_t i = 0; i < count_; ++i) {
+    const Keystroke key = ring_[(head_ + i) % CAPACITY];
+    dropped.push_back(key.code);
+    if (key.code == 0) dropped.push_back(key.scan);
+  }
+  head_ = count_ = 0;
+  return dropped;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -52,9 +53,10 @@ class KeyBuffer {
   bool waiting() const { return count_ > 0 || scan_owed_; }
   std::size_t size() const { return count_; }
   std::uint8_t pop();  // only when waiting()
-  // Discards the waiting keystrokes. The scan code owed after a 0 already
-  // read stays, so a reader never sees half an extended key.
-  void flush() { head_ = count_ = 0; }
+  // Discards the waiting keystrokes and returns their bytes as pop() would
+  // have given them. The scan code owed after a 0 already read stays, so a
+  // reader never sees half an extended key.
+  std::vector<std::uint8_t> flush();
 
  private:
   std::array<Keystroke, CAPACITY> ring_{};

@@ -34,7 +34,9 @@ void check_linger() {
 // clock mean it waits for a key alone.
 constexpr int KEY_ONLY_POLLS = 3;
 
-Wakeup next_wakeup(bool reading_key) {
+// watching_ticks: the program reads the tick count again only to see it move
+// on from its last reading (read_next_ticks).
+Wakeup next_wakeup(bool reading_key, bool watching_ticks = false) {
   const Machine& m = machine();
   Wakeup next;
   if (m.driver) {
@@ -43,7 +45,7 @@ Wakeup next_wakeup(bool reading_key) {
     if (ends && (!next.due || *ends < *next.due)) next.due = ends;
   }
   next.key_only = reading_key || m.wait.polls_without_clock >= KEY_ONLY_POLLS;
-  if (!next.key_only && m.wait.ticks_repeated) next.tick_change_from = m.wait.last_ticks;
+  if (!next.key_only && watching_ticks) next.tick_change_from = m.wait.last_ticks;
   return next;
 }
 
@@ -61,6 +63,17 @@ bool key_found() {
   if (!m.keys.waiting()) return false;
   m.wait.polls_without_clock = 0;
   return true;
+}
+
+std::uint32_t read_ticks_watching(bool watching) {
+  Machine& m = machine();
+  if (!m.backend) return 0;
+  service(false);
+  m.wait.polls_without_clock = 0;
+  const std::uint32_t ticks = m.backend->read_ticks(next_wakeup(false, watching));
+  m.wait.last_ticks = ticks;
+  check_linger();
+  return ticks;
 }
 
 }  // namespace
@@ -136,19 +149,11 @@ std::uint8_t read_key() {
   }
 }
 
-void flush_keys() { machine().keys.flush(); }
+std::vector<std::uint8_t> flush_keys() { return machine().keys.flush(); }
 
-std::uint32_t read_ticks() {
-  Machine& m = machine();
-  if (!m.backend) return 0;
-  service(false);
-  m.wait.polls_without_clock = 0;
-  const std::uint32_t ticks = m.backend->read_ticks(next_wakeup(false));
-  m.wait.ticks_repeated = m.wait.last_ticks == ticks;
-  m.wait.last_ticks = ticks;
-  check_linger();
-  return ticks;
-}
+std::uint32_t read_ticks() { return read_ticks_watching(false); }
+
+std::uint32_t read_next_ticks() { return read_ticks_watching(true); }
 
 void expect_quiet_ticks(std::uint32_t ticks) {
   Machine& m = machine();
@@ -186,7 +191,7 @@ void end_process(int code) {
   ending = true;
   Machine& m = machine();
   if (m.driver)
-    m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
+    code = m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
   if (m.end_hook) {
     ending = false;
     m.end_hook(code);

@@ -38,14 +38,14 @@ class Driver {
   // When a run that ends by itself is over: the script done and the linger passed.
   virtual std::optional<std::uint64_t> ends_at() const = 0;
   // The run ends with code; shown is the graphics screen the user saw last.
-  virtual void on_end(int code, const Screen& shown) = 0;
+  // Returns the code to end with: another one when what the run writes fails.
+  virtual int on_end(int code, const Screen& shown) = 0;
 };
 
 // What the program has done since it last found something to do, as far
 // as its waiting goes: the machine tells backends from this what it waits for.
 struct WaitWatch {
   std::optional<std::uint32_t> last_ticks;  // the last reading of the tick count
-  bool ticks_repeated = false;              // it read the same as the one before
   int polls_without_clock = 0;              // empty key polls since the clock was read
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -45,14 +46,22 @@ void wait_vertical_retrace();
 // --- keyboard ----------------------------------------------------------------
 // Keystrokes as the PC BIOS delivered them: one byte, or 0 followed by a scan
 // code for extended keys. These are polls: the backend may sleep briefly
-// inside them (or advance virtual time) so that waiting costs no CPU.
+// inside them (or advance virtual time) so that waiting costs no CPU. A
+// caller that polls a third time in a row, looking at nothing else between,
+// only waits for a key: time may pass straight on to the script's next step.
 bool key_waiting();
 std::uint8_t read_key();  // waits for a key if none is there
-void flush_keys();        // discards every waiting keystroke, never waits
+// Discards every waiting keystroke, never waits; returns the bytes dropped as
+// read_key would have delivered them.
+std::vector<std::uint8_t> flush_keys();
 
 // --- time ----------------------------------------------------------------------
 // The tick count since midnight (0 .. TICKS_PER_DAY - 1). A poll, like the keys.
 std::uint32_t read_ticks();
+// A reading by a caller that has read the count and waits for it to change,
+// looking at nothing else meanwhile: time may pass straight on to the next
+// tick (or to the script's next step).
+std::uint32_t read_next_ticks();
 // A hint, neither a wait nor a change to any clock: for the next `ticks`
 // changes of the tick count that it waits for, the program only polls the
 // keys and waits on the timer, and draws nothing. A window may then sleep

@@ -131,14 +131,17 @@ std::string help_text() {
          "  --clock HH:MM:SS     headless: the time of day at start (default 12:00:00)\n"
          "  --linger N           headless: how many ticks the run goes on after the key\n"
          "                       script has run out (default 300); then it ends with 124\n"
-         "  --heap-limit BYTES   the program's memory budget (default " +
+         "  --heap-limit BYTES   the memory its buffers may take (default " +
          std::to_string(DEFAULT_HEAP_BYTES) +
-         ")\n"
+         ");\n"
+         "                       when one does not fit, the program ends at once,\n"
+         "                       without a message, with exit code 0\n"
          "\n"
          "In the window, Alt+Enter or F11 switches fullscreen on and off.\n"
          "Exit status: 0 normally, the I/O error code when algo.res cannot be read,\n"
          "64 for a bad command line or key script, 1 when no window can be opened or\n"
-         "the display connection is lost, 124 when a headless run outlives its key script.\n";
+         "the display connection is lost, 124 when a headless run outlives its key\n"
+         "script, 74 when the trace or a shot cannot be written.\n";
 }
 
 }  // namespace replay

@@ -67,6 +67,34 @@ bool valid_shot_name(std::string_view name) {
   return true;
 }
 
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
+constexpr std::size_t QUOTED_CHARACTERS = 40;
+
+// A token as an error message shows it: in quotes, its first 40 characters,
+// control bytes and bytes that are not UTF-8 as \xNN.
+std::string quoted(std::string_view token) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  std::size_t i = 0;
+  for (std::size_t n = 0; i < token.size() && n < QUOTED_CHARACTERS; ++n) {
+    const std::size_t start = i;
+    const char32_t cp = cp866::next_utf8(token, i);
+    const std::string_view character = token.substr(start, i - start);
+    if ((cp == cp866::INVALID_UTF8 && character != REPLACEMENT_CHARACTER) || cp < 0x20 ||
+        cp == 0x7F) {
+      for (char c : character) {
+        const auto b = static_cast<unsigned char>(c);
+        out += {'\\', 'x', HEX[b >> 4], HEX[b & 15]};
+      }
+    } else {
+      out += character;
+    }
+  }
+  if (i < token.size()) out += "...";
+  return out + "\"";
+}
+
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -82,7 +110,8 @@ class Parser {
   Parser(std::string_view text, std::string_view file_name) : text_(text), file_(file_name) {}
 
   bool parse(KeyScript& script, std::string& error) {
-    script.clear();
+    script = KeyScript{};
+    if (text_.starts_with(BYTE_ORDER_MARK)) pos_ = BYTE_ORDER_MARK.size();
     Token t;
     while (next(t)) {
       if (t.quoted) {
@@ -93,9 +122,9 @@ class Parser {
       if (word == "wait" || word == "byte" || word == "ext" || word == "shot") {
         if (!command(word, t.line, script)) break;
       } else if (auto key = named_key(t.text)) {
-        script.push_back({ScriptStep::Kind::KEY, *key, 0, {}, t.line});
+        script.steps.push_back({ScriptStep::Kind::KEY, *key, 0});
       } else {
-        fail(t.line, "unknown key name \"" + t.text + "\"");
+        fail(t.line, "unknown key name " + quoted(t.text));
         break;
       }
     }
@@ -111,23 +140,25 @@ class Parser {
     if (word == "shot") {
       if (!has_arg || !valid_shot_name(arg.text))
         return fail(line, "shot needs a file name of letters, digits, '-', '_' and '.'" +
-                              (has_arg ? " (got \"" + arg.text + "\")" : std::string()));
-      script.push_back({ScriptStep::Kind::SHOT, {}, 0, arg.text, line});
+                              (has_arg ? " (got " + quoted(arg.text) + ")" : std::string()));
+      script.steps.push_back(
+          {ScriptStep::Kind::SHOT, {}, static_cast<std::uint32_t>(script.shot_names.size())});
+      script.shot_names.push_back(arg.text);
       return true;
     }
     std::uint32_t value = 0;
     const bool valid = has_arg && number(arg.text, value);
-    const std::string got = has_arg ? " (got \"" + arg.text + "\")" : std::string();
+    const std::string got = has_arg ? " (got " + quoted(arg.text) + ")" : std::string();
     if (word == "wait") {
       if (!valid) return fail(line, "wait needs a number of ticks" + got);
-      script.push_back({ScriptStep::Kind::WAIT, {}, value, {}, line});
+      script.steps.push_back({ScriptStep::Kind::WAIT, {}, value});
       return true;
     }
     if (!valid || value < 1 || value > 255)
       return fail(line, word + " needs a number from 1 to 255" + got);
     const auto v = static_cast<std::uint8_t>(value);
     const Keystroke key = word == "byte" ? Keystroke::byte(v) : Keystroke::extended(v);
-    script.push_back({ScriptStep::Kind::KEY, key, 0, {}, line});
+    script.steps.push_back({ScriptStep::Kind::KEY, key, 0});
     return true;
   }
 
@@ -136,12 +167,14 @@ class Parser {
     while (i < t.text.size()) {
       const std::size_t start = i;
       const char32_t cp = cp866::next_utf8(t.text, i);
-      const int b = cp866::from_unicode(cp);
-      if (b <= 0)
+      const std::string_view character = std::string_view(t.text).substr(start, i - start);
+      if (cp == cp866::INVALID_UTF8 && character != REPLACEMENT_CHARACTER)
         return fail(t.line,
-                    "character \"" + t.text.substr(start, i - start) + "\" has no CP866 key code");
-      script.push_back(
-          {ScriptStep::Kind::KEY, Keystroke::byte(static_cast<std::uint8_t>(b)), 0, {}, t.line});
+                    "text not valid UTF-8 at " + quoted(std::string_view(t.text).substr(start)));
+      const int b = cp866::from_unicode(cp);
+      if (b <= 0) return fail(t.line, "character " + quoted(character) + " has no CP866 key code");
+      script.steps.push_back(
+          {ScriptStep::Kind::KEY, Keystroke::byte(static_cast<std::uint8_t>(b)), 0});
     }
     return true;
   }
@@ -204,7 +237,7 @@ bool parse_key_script(std::string_view text, std::string_view file_name, KeyScri
 
 void ScriptPlayer::load(KeyScript script) {
   *this = ScriptPlayer{};
-  steps_ = std::move(script);
+  script_ = std::move(script);
 }
 
 void ScriptPlayer::run(std::uint64_t now, KeyBuffer& keys, bool key_poll,
@@ -213,27 +246,29 @@ void ScriptPlayer::run(std::uint64_t now, KeyBuffer& keys, bool key_poll,
     started_ = true;
     origin_ = now;
   }
-  while (next_ < steps_.size()) {
-    const ScriptStep& step = steps_[next_];
+  const std::vector<ScriptStep>& steps = script_.steps;
+  while (next_ < steps.size()) {
+    const ScriptStep& step = steps[next_];
     if (step.kind == ScriptStep::Kind::WAIT) {
-      const std::uint64_t due = reached_ + step.ticks * SUBTICKS_PER_TICK;
+      const std::uint64_t due = reached_ + step.value * SUBTICKS_PER_TICK;
       if (now - origin_ < due) break;
       reached_ = due;
     } else if (step.kind == ScriptStep::Kind::KEY) {
       if (!keys.push(step.key)) break;
     } else {
       if (!key_poll || keys.waiting()) break;
-      take_shot(step.name);
+      take_shot(script_.shot_names[step.value]);
     }
     ++next_;
   }
-  if (next_ == steps_.size() && !finished_at_) finished_at_ = now;
+  if (next_ == steps.size() && !finished_at_) finished_at_ = now;
 }
 
 std::optional<std::uint64_t> ScriptPlayer::next_due() const {
-  if (!started_ || next_ >= steps_.size() || steps_[next_].kind != ScriptStep::Kind::WAIT)
+  const std::vector<ScriptStep>& steps = script_.steps;
+  if (!started_ || next_ >= steps.size() || steps[next_].kind != ScriptStep::Kind::WAIT)
     return std::nullopt;
-  return origin_ + reached_ + steps_[next_].ticks * SUBTICKS_PER_TICK;
+  return origin_ + reached_ + steps[next_].value * SUBTICKS_PER_TICK;
 }
 
 }  // namespace replay

@@ -2,6 +2,7 @@
 // run's clock. The text format is described in the README (headless mode).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -16,18 +17,30 @@ namespace replay {
 using platform::KeyBuffer;
 using platform::Keystroke;
 
+// One step in eight bytes, so that a long typed text stays small in memory.
 struct ScriptStep {
   enum class Kind : std::uint8_t { KEY, WAIT, SHOT };
   Kind kind = Kind::KEY;
   Keystroke key{};
-  std::uint32_t ticks = 0;  // WAIT
-  std::string name;         // SHOT: the file name without ".png"
-  int line = 0;
+  std::uint32_t value = 0;  // WAIT: ticks; SHOT: index into KeyScript::shot_names
+};
+static_assert(sizeof(ScriptStep) == 8);
+
+struct KeyScript {
+  std::vector<ScriptStep> steps;
+  std::vector<std::string> shot_names;  // file names without ".png"
 };
 
-using KeyScript = std::vector<ScriptStep>;
+// The largest key script file read (a typed text of this size is 16M keys).
+constexpr std::size_t KEY_SCRIPT_MAX_BYTES = 16 * 1024 * 1024;
 
-// Parses a script. On failure returns false with error naming the line:
+// Reads a key script file: a regular file of at most KEY_SCRIPT_MAX_BYTES
+// (a FIFO, device or folder is refused without waiting on it). False with a
+// message naming the file otherwise.
+bool read_key_script_file(const std::string& name, std::string& text, std::string& error);
+
+// Parses a script (a UTF-8 byte-order mark at its start is skipped). On
+// failure returns false with error naming the line:
 // "keys.txt:3: unknown key name "Entr"".
 bool parse_key_script(std::string_view text, std::string_view file_name, KeyScript& script,
                       std::string& error);
@@ -49,7 +62,7 @@ class ScriptPlayer {
   std::optional<std::uint64_t> next_due() const;
 
  private:
-  KeyScript steps_;
+  KeyScript script_;
   std::size_t next_ = 0;
   bool started_ = false;
   std::uint64_t origin_ = 0;   // clock at the start of the script

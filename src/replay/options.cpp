@@ -14,21 +14,9 @@
 namespace replay {
 namespace {
 
-bool read_text_file(const std::string& name, std::string& text) {
-  // stdio rather than iostreams, which would double the size of the page's program.
-  std::FILE* f = std::fopen(name.c_str(), "rb");
-  if (!f) return false;
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
-int refuse(const std::string& message) {
+int refuse(const std::string& message, int code = 64) {
   std::fprintf(stderr, "algo: %s\n", message.c_str());
-  return 64;
+  return code;
 }
 
 }  // namespace
@@ -46,14 +34,15 @@ int start(int argc, char** argv) {
   KeyScript script;
   if (!options.keys.empty()) {
     std::string text;
-    if (!read_text_file(options.keys, text))
-      return refuse("cannot read the key script \"" + options.keys + "\"");
-    if (!parse_key_script(text, options.keys, script, error)) return refuse(error);
+    if (!read_key_script_file(options.keys, text, error) ||
+        !parse_key_script(text, options.keys, script, error))
+      return refuse(error);
   }
   std::error_code ec;
   if (!options.shots.empty() && !std::filesystem::is_directory(options.shots, ec) &&
       !std::filesystem::create_directories(options.shots, ec))
-    return refuse("cannot make the shots folder \"" + options.shots + "\"");
+    return refuse("cannot make the shots folder \"" + options.shots + "\": " + ec.message(),
+                  EXIT_WRITE_FAILED);
 
   platform::DisplayRequest display;
   display.headless = options.headless;
@@ -67,7 +56,7 @@ int start(int argc, char** argv) {
   }
   if (!options.trace.empty() && !open_trace_file(options.trace)) {
     backend->shutdown();
-    return refuse("cannot write the trace file \"" + options.trace + "\"");
+    return refuse("cannot write the trace file \"" + options.trace + "\"", EXIT_WRITE_FAILED);
   }
 
   platform::install_machine(std::move(backend));

@@ -1,6 +1,8 @@
 #include "replay/scripted_run.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "platform/clock.h"
@@ -20,6 +22,8 @@ ScriptedRun::ScriptedRun(KeyScript script, std::optional<std::filesystem::path> 
 
 void ScriptedRun::run(std::uint64_t now, platform::KeyBuffer& keys, bool key_poll) {
   player_.run(now, keys, key_poll, take_shot_);
+  // What the run writes is its point: it does not go on without it.
+  if (shot_failed_ || !trace_ok()) platform::end_process(EXIT_WRITE_FAILED);
 }
 
 std::optional<std::uint64_t> ScriptedRun::ends_at() const {
@@ -28,21 +32,28 @@ std::optional<std::uint64_t> ScriptedRun::ends_at() const {
   return *finished + std::uint64_t{linger_ticks_} * platform::SUBTICKS_PER_TICK;
 }
 
-void ScriptedRun::on_end(int code, const platform::Screen& shown) {
-  save_shot("final", shown);
+int ScriptedRun::on_end(int code, const platform::Screen& shown) {
+  if (shot_failed_ || !trace_ok()) code = EXIT_WRITE_FAILED;
+  if (!shot_failed_ && !save_shot("final", shown)) code = EXIT_WRITE_FAILED;
   JsonLine("exit").num("code", code).emit();
-  close_trace();
+  if (!close_trace()) code = EXIT_WRITE_FAILED;
+  return code;
 }
 
-void ScriptedRun::save_shot(const std::string& name, const platform::Screen& screen) const {
-  if (!shots_dir_) return;
+bool ScriptedRun::save_shot(const std::string& name, const platform::Screen& screen) const {
+  if (!shots_dir_) return true;
   const auto png = encode_indexed_png(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT,
                                       screen.pixels, screen.dac);
-  if (png.empty() || !write_file(*shots_dir_ / (name + ".png"), png)) {
-    std::fprintf(stderr, "algo: cannot write the shot %s.png\n", name.c_str());
-    return;
+  const std::filesystem::path file = *shots_dir_ / (name + ".png");
+  errno = 0;
+  if (png.empty() || !write_file(file, png)) {
+    std::fprintf(stderr, "algo: cannot write the shot \"%s\": %s\n", file.c_str(),
+                 std::strerror(errno ? errno : EIO));
+    shot_failed_ = true;
+    return false;
   }
   JsonLine("shot").str("name", name).emit();
+  return true;
 }
 
 }  // namespace replay

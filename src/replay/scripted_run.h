@@ -13,6 +13,9 @@
 
 namespace replay {
 
+// The exit code of a run whose trace or shot cannot be written.
+constexpr int EXIT_WRITE_FAILED = 74;
+
 class ScriptedRun final : public platform::Driver {
  public:
   // shots_dir: where shots and final.png go (none without it); a run that
@@ -25,18 +28,20 @@ class ScriptedRun final : public platform::Driver {
   void run(std::uint64_t now, platform::KeyBuffer& keys, bool key_poll) override;
   std::optional<std::uint64_t> next_due() const override { return player_.next_due(); }
   std::optional<std::uint64_t> ends_at() const override;
-  void on_end(int code, const platform::Screen& shown) override;
+  int on_end(int code, const platform::Screen& shown) override;
 
   // Replaces the script (tests load one after the start).
   void load(KeyScript script) { player_.load(std::move(script)); }
 
  private:
-  // Saves the screen as NAME.png in the shots folder and traces it.
-  void save_shot(const std::string& name, const platform::Screen& screen) const;
+  // Saves the screen as NAME.png in the shots folder and traces it; false
+  // (with a message) when the file cannot be written.
+  bool save_shot(const std::string& name, const platform::Screen& screen) const;
 
   ScriptPlayer player_;
   std::optional<std::filesystem::path> shots_dir_;
   std::uint32_t linger_ticks_;
+  mutable bool shot_failed_ = false;
   // Made once: the script is polled all the time.
   ScriptPlayer::ShotTaker take_shot_;
 };

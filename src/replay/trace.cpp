@@ -5,7 +5,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "replay/trace_sink.h"
@@ -24,25 +26,49 @@ std::vector<std::string>* trace_lines = nullptr;
 constexpr int FLUSH_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 
-void write_all(const char* bytes, std::size_t n) {
+std::string trace_path;
+bool trace_failed = false;
+
+// False with errno set when the bytes could not all be written.
+bool write_all(const char* bytes, std::size_t n) {
   while (n > 0) {
     const ssize_t written = ::write(trace_fd, bytes, n);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
     bytes += written;
     n -= static_cast<std::size_t>(written);
   }
+  return true;
+}
+
+bool write_buffer() {
+  if (trace_fd < 0 || trace_buffered == 0) return true;
+  const bool written = write_all(trace_buffer, trace_buffered);
+  trace_buffered = 0;
+  return written;
+}
+
+// A trace that cannot be written is closed, and the run told (trace_ok).
+void fail_trace(int err) {
+  ::close(trace_fd);
+  trace_fd = -1;
+  trace_buffered = 0;
+  trace_failed = true;
+  std::fprintf(stderr, "algo: cannot write the trace file \"%s\": %s\n", trace_path.c_str(),
+               std::strerror(err));
 }
 
 void flush_buffer() {
-  if (trace_fd < 0 || trace_buffered == 0) return;
-  write_all(trace_buffer, trace_buffered);
-  trace_buffered = 0;
+  if (!write_buffer()) fail_trace(errno);
 }
 
 // Only write(2) and the signal's own default action: both are safe here.
 void flush_and_stop(int signal_number) {
-  flush_buffer();
+  (void)write_buffer();
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
 }
@@ -82,6 +108,8 @@ void append_json_string(std::string& out, std::string_view s) {
 
 bool open_trace_file(const std::filesystem::path& path) {
   close_trace();
+  trace_failed = false;
+  trace_path = path.string();
   trace_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (trace_fd >= 0) flush_on_signals();
   return trace_fd >= 0;
@@ -91,11 +119,17 @@ void trace_to_memory(std::vector<std::string>* lines) { trace_lines = lines; }
 
 void flush_trace() { flush_buffer(); }
 
-void close_trace() {
+bool close_trace() {
   flush_buffer();
-  if (trace_fd >= 0) ::close(trace_fd);
+  if (trace_fd >= 0 && ::close(trace_fd) != 0) {
+    trace_fd = -1;
+    fail_trace(errno);
+  }
   trace_fd = -1;
+  return trace_ok();
 }
+
+bool trace_ok() { return !trace_failed; }
 
 bool tracing() { return trace_fd >= 0 || trace_lines != nullptr; }
 
@@ -104,9 +138,9 @@ void trace_line(std::string_view json) {
   if (trace_fd < 0) return;
   const std::size_t n = json.size() + 1;
   if (trace_buffered + n > TRACE_BUFFER_BYTES) flush_buffer();
+  if (trace_fd < 0) return;
   if (n > TRACE_BUFFER_BYTES) {
-    write_all(json.data(), json.size());
-    write_all("\n", 1);
+    if (!write_all(json.data(), json.size()) || !write_all("\n", 1)) fail_trace(errno);
     return;
   }
   const std::size_t at = trace_buffered;
@@ -141,6 +175,17 @@ JsonLine& JsonLine::str(std::string_view k, std::string_view utf8) {
 JsonLine& JsonLine::pair(std::string_view k, long long a, long long b) {
   key(k);
   text_ += '[' + std::to_string(a) + ',' + std::to_string(b) + ']';
+  return *this;
+}
+
+JsonLine& JsonLine::list(std::string_view k, std::span<const std::uint8_t> values) {
+  key(k);
+  text_ += '[';
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text_ += ',';
+    text_ += std::to_string(values[i]);
+  }
+  text_ += ']';
   return *this;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,8 @@ class JsonLine {
   explicit JsonLine(std::string_view event);
   JsonLine& num(std::string_view key, long long value);
   JsonLine& str(std::string_view key, std::string_view utf8);
-  JsonLine& pair(std::string_view key, long long a, long long b);  // "key":[a,b]
+  JsonLine& pair(std::string_view key, long long a, long long b);              // "key":[a,b]
+  JsonLine& list(std::string_view key, std::span<const std::uint8_t> values);  // "key":[a,b,...]
   void emit();
   const std::string& text() const { return text_; }
 

@@ -10,6 +10,10 @@ namespace replay {
 bool open_trace_file(const std::filesystem::path& path);  // false when it cannot be written
 void trace_to_memory(std::vector<std::string>* lines);    // nullptr: stop capturing
 void flush_trace();                                       // writes out the lines gathered so far
-void close_trace();
+// Writes out the rest and closes the file; false (with a message) when any of
+// the trace could not be written.
+bool close_trace();
+// False once the trace could not be written; the file is closed then.
+bool trace_ok();
 
 }  // namespace replay

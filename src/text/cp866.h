@@ -50,20 +50,28 @@ constexpr char32_t to_unicode(std::uint8_t byte) {
   return byte < 0x80 ? static_cast<char32_t>(byte) : HIGH_HALF[byte - 0x80];
 }
 
-// Decodes one UTF-8 sequence at s[i]; advances i. Returns 0xFFFD for bad input.
+inline constexpr char32_t INVALID_UTF8 = 0xFFFD;
+
+// Decodes one UTF-8 sequence at s[i]; advances i past it (or past the first
+// byte of a broken one). Returns INVALID_UTF8 for bytes that are not UTF-8:
+// a stray or broken sequence, an overlong form, a surrogate, or a code point
+// above U+10FFFF.
 constexpr char32_t next_utf8(std::string_view s, std::size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i++]);
   if (b0 < 0x80) return b0;
-  int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-  if (extra < 0) return 0xFFFD;
+  const int extra = b0 >= 0xF8 ? -1 : b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
+  if (extra < 0) return INVALID_UTF8;
   char32_t cp = b0 & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if (i >= s.size()) return 0xFFFD;
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return 0xFFFD;
+  std::size_t at = i;
+  for (int k = 0; k < extra; ++k, ++at) {
+    if (at >= s.size()) return INVALID_UTF8;
+    const auto b = static_cast<unsigned char>(s[at]);
+    if ((b & 0xC0) != 0x80) return INVALID_UTF8;
     cp = (cp << 6) | (b & 0x3F);
-    ++i;
   }
+  constexpr char32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < SMALLEST[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return INVALID_UTF8;
+  i = at;
   return cp;
 }
 

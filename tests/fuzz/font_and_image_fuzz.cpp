@@ -1,5 +1,7 @@
 // Fuzzes the parts that read bytes from outside: a font handed to
-// register_font (then drawn and measured) and an image header and pixels.
+// register_font (then drawn and measured) and an image header and pixels,
+// blitted whole and in parts. Run it with -max_len=70000 so that images of
+// the screen's size are tried too.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -33,5 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   bytes, 5);
   gfx::blit_image(0, 0, bytes, gfx::COLOR_KEY_NONE);
   gfx::blit_image_part(10, 10, 0, 0, 400, 300, bytes);
+  // The largest part of a 255 x 255 image (and more: the part's own size
+  // overflows the 16-bit count of bytes).
+  gfx::blit_image_part(static_cast<std::uint16_t>(size % 64), 0, 0, 0, 255, 255, bytes);
   return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   if (!replay::parse_key_script(text, "fuzz.keys", script, error)) return 0;
   replay::ScriptPlayer player;
-  player.load(script);
+  player.load(std::move(script));
   platform::KeyBuffer keys;
   for (std::uint64_t now = 0; now < 4096 && !player.finished_at(); now += 8) {
     player.run(now, keys, true, [](const std::string&) {});

@@ -91,3 +91,25 @@ TEST_F(Screen, FlushDiscardsWaitingKeysAndReadKeyGivesExtendedKeysInTwoBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Screen, AFlushTracesTheKeysItDrops) {
+  start({.trace = true});
+  gfx::flush_keyboard();
+  EXPECT_TRUE(tk::trace_lines().empty()) << "nothing dropped, nothing traced";
+  tk::push_key('a');
+  tk::push_extended_key(72);
+  tk::push_extended_key(80);
+  tk::push_key(13);
+  EXPECT_EQ(gfx::read_key(), 'a');
+  EXPECT_EQ(gfx::read_key(), 0);  // Up half read: its scan code stays
+  tk::clear_trace();
+  gfx::flush_keyboard();
+  const std::vector<std::string> expected = {R"({"ev":"flush","codes":[0,80,13]})"};
+  EXPECT_EQ(tk::trace_lines(), expected);
+  EXPECT_EQ(gfx::read_key(), 72);
+  EXPECT_FALSE(gfx::key_waiting());
+}
+
+}  // namespace

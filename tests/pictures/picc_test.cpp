@@ -134,6 +134,7 @@ TEST(PictureLanguage, MistakesNameFileAndLine) {
       {"fill 7\nrect 10 10 12 12 8\nkeep 0 0 20 20 7\n", "test.pic:3:", "(10, 10) is 8, not 7"},
       {"keep 300 10 320 20 1\n", "test.pic:1:", "off the screen"},
       {"include missing.pic\n", "missing.pic", "cannot open"},
+      {"include /dev/zero\n", "/dev/zero", "cannot open"},  // not a file: it would never end
       {"text 1 1 1 5 Я\n", "test.pic:1:", "no glyph for 'Я'"},
       {"glyph Я\n  XX.\n  X\nend\n", "test.pic:3:", "differ in width"},
   };

@@ -4,6 +4,10 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "support/run_algo.h"
 
@@ -53,15 +57,16 @@ TEST(HeadlessRun, AScriptThatRunsOutEndsWith124AfterTheLinger) {
 
 // The trace is written in big blocks; a stop signal still writes what was gathered.
 TEST(HeadlessRun, ARunStoppedByASignalKeepsItsTraceSoFar) {
-  RunOptions options = lingering(100'000'000);
+  // An answer field blinks through the linger tick by tick: minutes of it.
+  RunOptions options = lingering(1'000'000'000);
   options.stop_after_ms = 1000;
-  const AlgoRun run = run_algo("shot menu\n", options);
+  const AlgoRun run = run_algo("shot menu Enter shot task\n", options);
   EXPECT_EQ(run.exit_code, 128 + SIGTERM) << run.err;
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.front().ev, "screen");
   EXPECT_TRUE(run.drew_text("ВЫХОД"));
   EXPECT_EQ(run.trace.back().ev, "shot");
-  EXPECT_EQ(run.trace.back().str("name"), "menu");
+  EXPECT_EQ(run.trace.back().str("name"), "task");
 }
 
 TEST(HeadlessRun, ShotsHoldTheScreenBytesAndTheDacScaledToEightBits) {
@@ -104,6 +109,57 @@ TEST(HeadlessRun, TheSameScriptAndClockReplayTheSameDeal) {
   ASSERT_TRUE(read_shot(a.shots / "deal.png", pa, palette));
   ASSERT_TRUE(read_shot(b.shots / "deal.png", pb, palette));
   EXPECT_EQ(pa, pb);
+}
+
+// Waits as long as a script or --linger can ask cost no real time: run_algo
+// stops a run that takes more than seconds (these took most of an hour).
+TEST(HeadlessRun, TheLongestWaitsEndWithoutRealWaiting) {
+  const AlgoRun waited = run_algo("wait 4294967295 F10\n");
+  EXPECT_EQ(waited.exit_code, 0);
+  ASSERT_FALSE(waited.trace.empty());
+  EXPECT_EQ(waited.trace.back().ev, "exit");
+  RunOptions o;
+  o.extra_args = {"--linger", "4294967295"};
+  EXPECT_EQ(run_algo("Down", o).exit_code, 124);
+}
+
+// A trace or shot that cannot be written ends the run with 74, naming the file.
+TEST(HeadlessRun, ATraceOrShotThatCannotBeWrittenEndsTheRunWith74) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(ALGO_TEST_TMP) / "unwritable";
+  fs::remove_all(dir);
+  for (const char* blocked : {"a.png", "final.png"}) fs::create_directories(dir / blocked / "x");
+  std::ofstream(dir / "plain-file") << "";
+  struct Case {
+    std::vector<std::string> args;
+    std::string script, message;
+    bool shot_b = false;  // whether the shot after the failing one was taken
+  };
+  const std::vector<Case> cases = {
+      {{"--trace", "/dev/full"}, "Down wait 5 Up", "cannot write the trace file \"/dev/full\""},
+      {{"--trace", (dir / "no-such-folder" / "t.jsonl").string()},
+       "Down",
+       "cannot write the trace file \"" + (dir / "no-such-folder" / "t.jsonl").string() + "\""},
+      {{"--shots", dir.string()},
+       "shot a Down wait 5 shot b",
+       "cannot write the shot \"" + (dir / "a.png").string() + "\""},
+      {{"--shots", dir.string()},
+       "shot b Down wait 5 F10",
+       "cannot write the shot \"" + (dir / "final.png").string() + "\"",
+       true},
+      {{"--shots", (dir / "plain-file").string()},
+       "F10",
+       "cannot make the shots folder \"" + (dir / "plain-file").string() + "\""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir / "b.png");
+    RunOptions o;
+    o.extra_args = c.args;
+    const AlgoRun run = run_algo(c.script, o);
+    EXPECT_EQ(run.exit_code, 74) << c.message;
+    EXPECT_NE(run.err.find("algo: " + c.message), std::string::npos) << run.err;
+    EXPECT_EQ(fs::exists(dir / "b.png"), c.shot_b) << c.message;
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class TypingDriver final : public Driver {
   }
   std::optional<std::uint64_t> next_due() const override { return due; }
   std::optional<std::uint64_t> ends_at() const override { return std::nullopt; }
-  void on_end(int, const Screen&) override {}
+  int on_end(int code, const Screen&) override { return code; }
 };
 
 // Real time moves only in the waits, to where the window's wait would end.
@@ -268,7 +268,8 @@ TEST(QuietTicks, AWaitForAKeyAloneTakesAHeldKeyAtOnce) {
   // tick in which the key came: in real time the key is there already.
   const auto program = [] {
     gfx::expect_quiet_timer_waits(50, 10);
-    while (gfx::read_ticks() != T0 + 5) {
+    gfx::read_ticks();
+    while (platform::read_next_ticks() != T0 + 5) {
     }
     EXPECT_EQ(gfx::read_key(), 'k');
   };

@@ -45,7 +45,7 @@ class FixedDriver final : public Driver {
   void run(std::uint64_t, KeyBuffer&, bool) override {}
   std::optional<std::uint64_t> next_due() const override { return due; }
   std::optional<std::uint64_t> ends_at() const override { return ends; }
-  void on_end(int, const Screen&) override {}
+  int on_end(int code, const Screen&) override { return code; }
 };
 
 class Wakeups : public ::testing::Test {
@@ -60,12 +60,12 @@ class Wakeups : public ::testing::Test {
 
 std::optional<std::uint32_t> watched(const Wakeup& w) { return w.tick_change_from; }
 
-TEST_F(Wakeups, ATimerWaitWaitsForTheCountToLeaveTheTickItReadTwice) {
+TEST_F(Wakeups, ATimerWaitWaitsForTheCountToLeaveTheTickItStartedAt) {
   backend->ticks = {100, 100, 100, 101, 101, 101, 102};
   gfx::wait_timer(10);
   ASSERT_EQ(backend->reads.size(), 4u);
   EXPECT_EQ(watched(backend->reads[0]), std::nullopt) << "the starting reading";
-  EXPECT_EQ(watched(backend->reads[1]), std::nullopt) << "seen once: no wait yet";
+  EXPECT_EQ(watched(backend->reads[1]), 100u);
   EXPECT_EQ(watched(backend->reads[2]), 100u);
   EXPECT_EQ(watched(backend->reads[3]), 100u);
   for (const Wakeup& w : backend->reads) EXPECT_FALSE(w.key_only);
@@ -76,8 +76,12 @@ TEST_F(Wakeups, ATimerWaitWaitsForTheCountToLeaveTheTickItReadTwice) {
   EXPECT_EQ(watched(backend->idles.back()), std::nullopt);
   EXPECT_FALSE(backend->idles.back().key_only);
   gfx::wait_timer(10);
-  EXPECT_EQ(watched(backend->reads[4]), std::nullopt) << "101 was read once before";
+  EXPECT_EQ(watched(backend->reads[4]), std::nullopt) << "a starting reading again";
   EXPECT_EQ(watched(backend->reads[5]), 101u);
+
+  // A wait of nothing ends with its first look at the count: it waits for no change.
+  gfx::wait_timer(0);
+  EXPECT_EQ(watched(backend->reads[backend->reads.size() - 1]), std::nullopt);
 }
 
 TEST_F(Wakeups, PollsWaitForAKeyAloneOnlyAfterThreeInARowWithoutTheClock) {

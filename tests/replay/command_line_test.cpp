@@ -1,9 +1,14 @@
 #include "replay/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
+#include "replay/key_script.h"
 #include "replay/options.h"
 
 namespace replay {
@@ -73,6 +78,8 @@ TEST(CommandLine, HelpVersionAndRefusals) {
   for (const char* option : {"Алгоритмы", "--headless", "--keys", "--shots", "--trace", "--clock",
                              "--linger", "--heap-limit", "--version"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
+  EXPECT_NE(help.find("(default " + std::to_string(DEFAULT_HEAP_BYTES) + ")"), std::string::npos);
+  EXPECT_NE(help.find("74 when the trace or a shot cannot be written"), std::string::npos);
 
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(start_with({"--bogus"}), 64);
@@ -82,6 +89,39 @@ TEST(CommandLine, HelpVersionAndRefusals) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(start_with({"--headless", "--keys", "no-such-script.txt"}), 64);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("no-such-script.txt"), std::string::npos);
+}
+
+// What is not a regular file of at most 16 MB is refused at once, FIFOs too.
+TEST(CommandLine, KeyScriptsOtherThanSmallRegularFilesAreRefused) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("algo-keys-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string fifo = (dir / "fifo").string(), big = (dir / "big").string(),
+                    at_cap = (dir / "at-cap").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(big) << "";
+  fs::resize_file(big, KEY_SCRIPT_MAX_BYTES + 1);
+  std::ofstream(at_cap) << std::string(KEY_SCRIPT_MAX_BYTES - 5, ' ') << "Enter";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {fifo, "cannot read the key script \"" + fifo + "\": not a regular file"},
+      {dir.string(), "cannot read the key script \"" + dir.string() + "\": not a regular file"},
+      {"/dev/zero", "cannot read the key script \"/dev/zero\": not a regular file"},
+      {big, "the key script \"" + big + "\" is larger than 16 MB"},
+      {(dir / "none").string(),
+       "cannot read the key script \"" + (dir / "none").string() + "\": No such file or directory"},
+  };
+  for (const auto& [name, message] : cases) {
+    std::string text, error;
+    EXPECT_FALSE(read_key_script_file(name, text, error)) << name;
+    EXPECT_EQ(error, message);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(start_with({"--headless", "--keys", name}), 64);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "algo: " + message + "\n");
+  }
+  std::string text, error;
+  EXPECT_TRUE(read_key_script_file(at_cap, text, error)) << error;
+  EXPECT_EQ(text.size(), KEY_SCRIPT_MAX_BYTES);
+  fs::remove_all(dir);
 }
 
 }  // namespace

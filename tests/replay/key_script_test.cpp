@@ -12,17 +12,17 @@ namespace {
 // The keys of a script as the program reads them, waits as "w<N>", shots as "s:<name>".
 std::vector<std::string> steps_of(const KeyScript& script) {
   std::vector<std::string> out;
-  for (const ScriptStep& s : script) {
+  for (const ScriptStep& s : script.steps) {
     switch (s.kind) {
       case ScriptStep::Kind::KEY:
         out.push_back(s.key.code == 0 ? "0," + std::to_string(s.key.scan)
                                       : std::to_string(s.key.code));
         break;
       case ScriptStep::Kind::WAIT:
-        out.push_back("w" + std::to_string(s.ticks));
+        out.push_back("w" + std::to_string(s.value));
         break;
       case ScriptStep::Kind::SHOT:
-        out.push_back("s:" + s.name);
+        out.push_back("s:" + script.shot_names.at(s.value));
         break;
     }
   }
@@ -48,6 +48,9 @@ TEST(KeyScriptParse, GoodScripts) {
       {"WAIT\n5 SHOT\nx", {"w5", "s:x"}},
       {"\"ёЁя\"", {"241", "240", "239"}},
       {"", {}},
+      {"\xEF\xBB\xBF"
+       "Enter",
+       {"13"}},  // a byte-order mark at the start
   };
   for (const GoodScript& c : cases) {
     KeyScript script;
@@ -55,6 +58,12 @@ TEST(KeyScriptParse, GoodScripts) {
     ASSERT_TRUE(parse_key_script(c.text, "keys.txt", script, error)) << c.text << ": " << error;
     EXPECT_EQ(steps_of(script), c.steps) << c.text;
   }
+}
+
+std::string repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
 }
 
 struct BadScript {
@@ -82,6 +91,26 @@ TEST(KeyScriptParse, BadScriptsNameTheLine) {
       {"\"a\\n\"", "keys.txt:1: only \\\" and \\\\ may follow \\ in a text"},
       {"\"a\"b", "keys.txt:1: white space must follow the closing \" of a text"},
       {"wait \"5\"", "keys.txt:1: wait needs a number of ticks"},
+      // Not UTF-8: an overlong "/", a surrogate, a code point above U+10FFFF, a stray byte.
+      {"\"\xC0\xAF\"", "keys.txt:1: text not valid UTF-8 at \"\\xC0\\xAF\""},
+      {"\"ab\xED\xA0\x80"
+       "c\"",
+       "keys.txt:1: text not valid UTF-8 at \"\\xED\\xA0\\x80c\""},
+      {"\"\xF4\x90\x80\x80\"", "keys.txt:1: text not valid UTF-8 at \"\\xF4\\x90\\x80\\x80\""},
+      {"\"\xE0\x80\xAF\"", "keys.txt:1: text not valid UTF-8 at \"\\xE0\\x80\\xAF\""},
+      {"\"" + std::string(50, 'a') + "\xFF\"", "keys.txt:1: text not valid UTF-8 at \"\\xFF\""},
+      {"\"\xEF\xBF\xBD\"", "keys.txt:1: character \"\xEF\xBF\xBD\" has no CP866 key code"},
+      // A byte-order mark only at the very start.
+      {"Enter \xEF\xBB\xBF", "keys.txt:1: unknown key name \"\xEF\xBB\xBF\""},
+      // Control bytes shown escaped, a NUL too; long tokens cut at 40 characters.
+      {std::string("En\0ter", 6), "keys.txt:1: unknown key name \"En\\x00ter\""},
+      {"shot a\x1B",
+       "keys.txt:1: shot needs a file name of letters, digits, '-', '_' and '.' "
+       "(got \"a\\x1B\")"},
+      {std::string(50, 'x'), "keys.txt:1: unknown key name \"" + std::string(40, 'x') + "...\""},
+      {"wait " + std::string(45, '9'),
+       "keys.txt:1: wait needs a number of ticks (got \"" + std::string(40, '9') + "...\")"},
+      {"Ключ" + repeat("Я", 40), "keys.txt:1: unknown key name \"Ключ" + repeat("Я", 36) + "...\""},
   };
   for (const BadScript& c : cases) {
     KeyScript script;

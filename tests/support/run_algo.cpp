@@ -332,6 +332,7 @@ AlgoRun run_algo(std::string_view script, const RunOptions& options) {
     program = run.dir / "algo";
     if (!place_program(program)) ADD_FAILURE() << "cannot place the program in " << run.dir;
   }
+  if (options.prepare) options.prepare(run.dir);
 
   std::vector<std::string> args = {program.string(), "--headless",  "--keys",
                                    "keys.txt",       "--shots",     "shots",

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct RunOptions {
   // to run, e.g. a link placed in a tree laid out like an installed one.
   std::filesystem::path program;
   std::vector<std::string> extra_args;  // e.g. {"--heap-limit", "1000"}
+  // Called with the run's working folder before the program starts (to put
+  // something odd in place of algo.res, with res_file "-").
+  std::function<void(const std::filesystem::path& dir)> prepare;
   // Above 0: the run is sent SIGTERM after this many milliseconds, and its
   // exit code is then 128 + SIGTERM.
   int stop_after_ms = 0;

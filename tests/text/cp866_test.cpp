@@ -32,6 +32,38 @@ TEST(Cp866, CharactersWithoutACodeAreRefused) {
   EXPECT_EQ(cp866::from_unicode(U'€'), -1);
 }
 
+// Only the shortest form of a code point is UTF-8: an overlong "/" must not
+// pass for one, nor a surrogate, nor what lies beyond U+10FFFF.
+TEST(Cp866, BytesThatAreNotUtf8DecodeAsInvalid) {
+  struct Case {
+    std::string_view bytes;
+    char32_t first;
+    std::size_t advance;
+  };
+  const Case cases[] = {
+      {"/", U'/', 1},
+      {"\xD0\x90", U'А', 2},
+      {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+      {"\xF4\x8F\xBF\xBF", U'\U0010FFFF', 4},
+      {"\xC0\xAF", cp866::INVALID_UTF8, 1},          // "/" in two bytes
+      {"\xE0\x80\xAF", cp866::INVALID_UTF8, 1},      // and in three
+      {"\xF0\x80\x80\xAF", cp866::INVALID_UTF8, 1},  // and in four
+      {"\xC1\xBF", cp866::INVALID_UTF8, 1},
+      {"\xED\xA0\x80", cp866::INVALID_UTF8, 1},      // a surrogate
+      {"\xF4\x90\x80\x80", cp866::INVALID_UTF8, 1},  // U+110000
+      {"\xF8\x88\x80\x80\x80", cp866::INVALID_UTF8, 1},
+      {"\x80", cp866::INVALID_UTF8, 1},
+      {"\xD0/", cp866::INVALID_UTF8, 1},  // the "/" after it is read next
+  };
+  for (const Case& c : cases) {
+    std::size_t i = 0;
+    EXPECT_EQ(cp866::next_utf8(c.bytes, i), c.first) << c.bytes;
+    EXPECT_EQ(i, c.advance) << c.bytes;
+  }
+  std::string out;
+  EXPECT_FALSE(cp866::from_utf8("a\xC0\xAF", out));
+}
+
 TEST(Cp866, ControlBytesShowAsTheirTextScreenSymbols) {
   EXPECT_EQ(cp866::to_utf8("\x01\x1F"), "☺▼");
   EXPECT_EQ(cp866::to_utf8(std::string_view("\0", 1)), std::string(1, '\0'));

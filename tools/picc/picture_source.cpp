@@ -56,6 +56,10 @@ class Compiler {
   explicit Compiler(Canvas& canvas) : canvas_(canvas) {}
 
   void run_file(const std::string& path, int depth) {
+    // Only a regular file: a FIFO or a device would hang or fill the memory.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+      throw Failure{path + ": cannot open picture description"};
     std::ifstream file(path, std::ios::binary);
     if (!file) throw Failure{path + ": cannot open picture description"};
     std::ostringstream text;
