@@ -42,7 +42,8 @@ inline std::uint8_t* screen_base() {
 void enter_graphics_mode();
 void leave_graphics_mode();
 void clear_screen();
-// Loads registers 0..254 at a vertical retrace; register 255 keeps its colour.
+// Loads registers 0..254 (after platform::wait_vertical_retrace, which waits
+// for nothing here); register 255 keeps its colour.
 void set_palette(const Palette& palette);
 inline void set_color(std::uint16_t color) { detail::graphics_state.current_color = color; }
 inline std::uint16_t get_color() { return detail::graphics_state.current_color; }
