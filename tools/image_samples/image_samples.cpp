@@ -14,12 +14,14 @@
 
 #include "assets/main_font.h"
 #include "assets/palette.h"
+#include "assets/screen_ids.h"
 #include "assets/stored_images.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "rgb_png.h"
+#include "shell/menu_items.h"
 #include "support/testing.h"
 #include "text/cp866.h"
 
@@ -33,9 +35,9 @@ std::int16_t font = 0;
 std::int16_t s16(int v) { return static_cast<std::int16_t>(v); }
 std::uint16_t u16(int v) { return static_cast<std::uint16_t>(v); }
 
-void picture(int n) {
+void picture(assets::ScreenId id) {
   std::ifstream in(res_path, std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(n) * 64000);
+  in.seekg(static_cast<std::streamoff>(id) * 64000);
   if (!in.read(reinterpret_cast<char*>(gfx::screen_base()), 64000)) {
     // Without the pictures the images still show, on a plain grey.
     std::fill(gfx::screen_base(), gfx::screen_base() + 64000, std::uint8_t{19});
@@ -74,19 +76,16 @@ void digits(int x, int y, int align, std::string_view s) {
 }
 
 Screen menu() {
-  picture(5);
+  picture(assets::ScreenId::MENU);
   gfx::set_text_style(font, 0, 4);
-  const char* items[] = {"Алгоритмы. Часть 1",
-                         "Алгоритмы. Часть 2",
-                         "Алгоритмы. Часть 3",
-                         "Алгоритмы. Часть 4",
-                         "Алгоритмы. Часть 5",
-                         "Алгоритмы. Часть 6",
-                         "ВЫХОД"};
-  for (int i = 0; i < 7; ++i) {
+  const auto items = shell::menu_items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
     const bool selected = i == 2;
-    blit(76, 30 + 20 * i, selected ? assets::MENU_BAR_SELECTED : assets::MENU_BAR_NORMAL, 777);
-    text(160, 39 + 20 * i, selected ? 0 : 15, items[i], 1, 1);
+    const int y = static_cast<int>(20 * i);
+    blit(76, 30 + y, selected ? assets::MENU_BAR_SELECTED : assets::MENU_BAR_NORMAL, 777);
+    gfx::set_text_align(1, 1);
+    gfx::set_color(selected ? 0 : 15);
+    gfx::draw_text_at(160, s16(39 + y), items[i].caption);
   }
   Screen s;
   std::copy(gfx::screen_base(), gfx::screen_base() + 64000, s.begin());
@@ -111,7 +110,7 @@ const char* const SERIES[10][5] = {{"1", "1", "2", "6", "24"},    {"1", "5", "9"
                                    {"20", "24", "12", "16", "8"}, {"1", "4", "3", "6", "5"}};
 
 Screen series_match() {
-  picture(0);
+  picture(assets::ScreenId::MATCHING);
   gfx::set_text_style(font, 0, 4);
   text(96, 25, 1, "Для указанного ряда чисел", 1, 0);
   text(96, 38, 1, "выбери подходящий алгоритм.");
@@ -136,7 +135,7 @@ Screen series_match() {
 }
 
 Screen reverse_match() {
-  picture(0);
+  picture(assets::ScreenId::MATCHING);
   gfx::set_text_style(font, 0, 4);
   text(96, 25, 1, "Для указанного алгоритма", 1, 0);
   text(96, 38, 1, "выбери подходящий ряд чисел.");
@@ -162,7 +161,7 @@ Screen reverse_match() {
 }
 
 Screen ordering() {
-  picture(2);
+  picture(assets::ScreenId::ORDERING);
   gfx::set_text_style(font, 0, 4);
   text(160, 20, 1, "Расставь действия по порядку:", 1, 1);
   fill(197, 26, 42, 298, 151);
@@ -179,7 +178,7 @@ Screen ordering() {
 }
 
 Screen series_completion() {
-  picture(1);
+  picture(assets::ScreenId::SERIES);
   gfx::set_text_style(font, 0, 4);
   text(160, 20, 15, "Догадайся, по какому алгоритму записаны", 1, 0);
   text(160, 33, 15, "числовые ряды. Запиши недостающие числа.");
@@ -216,7 +215,7 @@ const char* const LABELS[6] = {"НАЧАЛО", "9", "*9", "/3", "ВЫВОД", "�
 int kind_image(int kind) { return kind == 0 || kind == 5 ? 0 : kind == 4 ? 4 : 1; }
 
 Screen flowchart_build() {
-  picture(3);
+  picture(assets::ScreenId::FLOWCHART_BUILD);
   gfx::set_text_style(font, 0, 4);
   text(255, 16, 5, "* - умножить", 1, 1);
   text(255, 26, 5, "/ - делить");
@@ -244,7 +243,7 @@ Screen flowchart_build() {
 }
 
 Screen flowchart_read() {
-  picture(4);
+  picture(assets::ScreenId::FLOWCHART_READ);
   gfx::set_text_style(font, 0, 4);
   text(265, 16, 15, "* - умножить", 1, 1);
   text(265, 26, 15, "/ - делить");
@@ -264,7 +263,7 @@ Screen flowchart_read() {
 }
 
 Screen grade() {
-  picture(3);
+  picture(assets::ScreenId::FLOWCHART_BUILD);
   blit(97, 55, assets::GRADE_PANEL, 15);
   digits(187, 84, 0, "12");
   digits(187, 104, 0, "1");

@@ -1,7 +1,9 @@
 #include "program_texts.h"
 
+#include "assets/screen_ids.h"
 #include "assets/stored_images.h"
 #include "exercises/ordering/task_catalogue.h"
+#include "shell/menu_items.h"
 #include "text/cp866.h"
 
 namespace specimen {
@@ -41,20 +43,16 @@ const std::vector<OrderingTask>& ordering_tasks() {
 
 namespace {
 
+constexpr int picture_of(assets::ScreenId id) { return static_cast<int>(id); }
+
 constexpr Rect SCREEN{0, 0, 319, 199};
 
 ScreenTexts menu_screen() {
-  ScreenTexts screen{"menu", 5, {}, {}};
-  const char* items[] = {"Алгоритмы. Часть 1",
-                         "Алгоритмы. Часть 2",
-                         "Алгоритмы. Часть 3",
-                         "Алгоритмы. Часть 4",
-                         "Алгоритмы. Часть 5",
-                         "Алгоритмы. Часть 6",
-                         "ВЫХОД"};
-  for (int i = 0; i < 7; ++i) {
-    std::string text;
-    cp866::from_utf8(items[i], text);
+  ScreenTexts screen{"menu", picture_of(assets::ScreenId::MENU), {}, {}};
+  const auto items = shell::menu_items();
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    const int i = static_cast<int>(n);
+    const std::string text(items[n].caption);
     const auto top = static_cast<std::int16_t>(30 + 20 * i);
     // Item 1 stands for the selected bar: black on the light bar.
     screen.backdrops.push_back(image(76, top,
@@ -75,8 +73,10 @@ ScreenTexts menu_screen() {
 
 ScreenTexts ordering_screen(std::size_t task_index) {
   const OrderingTask& task = ordering_tasks()[task_index];
-  ScreenTexts screen{
-      "ordering " + std::to_string(task_index + 1), 2, {fill({26, 42, 298, 151}, 197)}, {}};
+  ScreenTexts screen{"ordering " + std::to_string(task_index + 1),
+                     picture_of(assets::ScreenId::ORDERING),
+                     {fill({26, 42, 298, 151}, 197)},
+                     {}};
   screen.texts.push_back(
       {s("Расставь действия по порядку:"_cp866), 160, 20, 1, 1, 4, 1, {0, 0, 319, 41}});
   screen.texts.push_back({task.title, 160, 47, 1, 1, 4, 15, {26, 42, 298, 52}});
@@ -109,7 +109,8 @@ ScreenTexts ordering_screen(std::size_t task_index) {
 }
 
 ScreenTexts series_screen(bool stage2) {
-  ScreenTexts screen{stage2 ? "series stage 2" : "series stage 1", 1, {}, {}};
+  ScreenTexts screen{
+      stage2 ? "series stage 2" : "series stage 1", picture_of(assets::ScreenId::SERIES), {}, {}};
   screen.texts.push_back(
       {s("Догадайся, по какому алгоритму записаны"_cp866), 160, 20, 1, 0, 4, 15, SCREEN});
   screen.texts.push_back(
@@ -213,7 +214,10 @@ void matching_choice_rows(ScreenTexts& screen, bool series_choices) {
 }
 
 ScreenTexts matching_screen(bool reverse) {
-  ScreenTexts screen{reverse ? "reverse matching" : "series matching", 0, {}, {}};
+  ScreenTexts screen{reverse ? "reverse matching" : "series matching",
+                     picture_of(assets::ScreenId::MATCHING),
+                     {},
+                     {}};
   const Rect prompt_room{0, 0, 197, 45};
   if (reverse) {
     screen.texts.push_back({s("Для указанного алгоритма"_cp866), 96, 25, 1, 0, 4, 1, prompt_room});
@@ -305,7 +309,10 @@ void flowchart_labels(ScreenTexts& screen, std::int16_t anchor_x, std::int16_t t
 }
 
 ScreenTexts flow_build_screen() {
-  ScreenTexts screen{"flowchart building", 3, {fill({20, 12, 180, 30}, 14)}, {}};
+  ScreenTexts screen{"flowchart building",
+                     picture_of(assets::ScreenId::FLOWCHART_BUILD),
+                     {fill({20, 12, 180, 30}, 14)},
+                     {}};
   const Rect legend{213, 13, 305, 30};
   screen.texts.push_back({s("* - умножить"_cp866), 255, 16, 1, 1, 4, 5, legend});
   screen.texts.push_back({s("/ - делить"_cp866), 255, 26, 1, 1, 4, 5, legend});
@@ -342,7 +349,7 @@ ScreenTexts flow_build_screen() {
 
 ScreenTexts flow_read_screen(bool answer_prompt) {
   ScreenTexts screen{answer_prompt ? "flowchart reading, answer" : "flowchart reading, example",
-                     4,
+                     picture_of(assets::ScreenId::FLOWCHART_READ),
                      {fill({20, 12, 180, 30}, 14), fill({152, 50, 290, 85}, 120)},
                      {}};
   const Rect legend{200, 0, 319, 40};
