@@ -10,6 +10,7 @@
 #include "platform/browser_keys.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/quiet_ticks.h"
 
 // The page's side (web/page.js) is Module.page.
 // clang-format off
@@ -45,27 +46,45 @@ double ms_of_subticks(std::uint64_t subticks) {
   return static_cast<double>(subticks) * (TIMER_DIVISOR * 1000.0) / (SUBTICKS_PER_TICK * TIMER_HZ);
 }
 
-class PageBackend final : public Backend {
+class PageBackend;
+PageBackend* open_backend = nullptr;  // for the keys the page hands in
+
+class PageBackend final : public Backend, private QuietTicks::Clock {
  public:
   explicit PageBackend(std::optional<std::uint32_t> clock_seconds) : start_ms_(page_now_ms()) {
     if (clock_seconds) clock_us_ = std::uint64_t{*clock_seconds} * 1'000'000;
+    open_backend = this;
   }
+  ~PageBackend() override {
+    if (open_backend == this) open_backend = nullptr;
+  }
+  PageBackend(const PageBackend&) = delete;
+  PageBackend& operator=(const PageBackend&) = delete;
 
-  std::uint64_t script_clock() override { return subticks_of_ms(page_now_ms()); }
-  TimeOfDay time_of_day() override { return time_of_day_at_microseconds(day_us()); }
+  std::uint64_t script_clock() override {
+    return quiet_.script_clock(subticks_of_ms(page_now_ms()));
+  }
+  TimeOfDay time_of_day() override {
+    quiet_.leave();
+    return time_of_day_at_microseconds(day_us());
+  }
 
   // As in the window: a poll sleeps when only a key, the script or the next
-  // tick can change what the program does; a tick reading sleeps until the
-  // count moves.
+  // tick can change what the program does; a tick reading sleeps through a
+  // quiet stretch, or until the count moves (see QuietTicks).
   void idle(const Wakeup& next) override {
+    quiet_.poll(next, machine());
+    if (machine().keys.waiting()) return;  // a held key has come in
     if (next.key_only || next.tick_change_from) sleep(next, true);
   }
-  std::uint32_t read_ticks(const Wakeup& next) override {
-    if (next.tick_change_from && !next.key_only) sleep(next, false);
-    return ticks_at_microseconds(day_us());
-  }
+  std::uint32_t read_ticks(const Wakeup& next) override { return quiet_.read(next, machine()); }
 
-  void screen_mode_changed() override { force_present_ = true; }
+  void expect_quiet_ticks(std::uint32_t ticks) override { quiet_.expect(ticks, machine()); }
+
+  void screen_mode_changed() override {
+    force_present_ = true;
+    quiet_.leave();
+  }
   void text_line(const std::string& utf8) override { page_text_line(utf8.c_str()); }
   bool lingers() const override { return false; }
   void ended(int code) override {
@@ -74,7 +93,28 @@ class PageBackend final : public Backend {
     page_stop();
   }
 
+  // A key from the page's keyboard or key pad.
+  void deliver(Keystroke k) {
+    ++key_arrivals_;
+    quiet_.key(k, machine().keys);
+  }
+
  private:
+  // QuietTicks::Clock
+  std::uint32_t real_ticks() override { return ticks_at_microseconds(day_us()); }
+  void sleep_quietly(std::uint32_t from, std::uint32_t ticks, const Wakeup& next) override {
+    const QuietEnd end{from, ticks, page_now_ms() + ms_of_subticks(ticks * SUBTICKS_PER_TICK) + 1};
+    sleep(next, true, &end);
+  }
+  void sleep_until_change(const Wakeup& next) override { sleep(next, false); }
+
+  // The end of a quiet sleep: the count moved ticks times from from, or the
+  // page's clock reached latest_ms, whichever comes first.
+  struct QuietEnd {
+    std::uint32_t from, ticks;
+    double latest_ms;
+  };
+
   std::uint64_t day_us() {
     const double elapsed_ms = page_now_ms() - start_ms_;
     if (clock_us_)
@@ -82,17 +122,27 @@ class PageBackend final : public Backend {
     return static_cast<std::uint64_t>(page_local_ms_since_midnight() * 1000.0);
   }
 
-  // Waits for the first moment of next, or a key when keys_end_it (any key
-  // wakes the page's wait). The program cannot draw while it waits, so the
-  // screen is shown once before, if it changed.
-  void sleep(const Wakeup& next, bool keys_end_it) {
+  // Waits for the first moment of next (or the end of a quiet sleep), or a
+  // key when keys_end_it (any key wakes the page's wait). The program cannot
+  // draw while it waits, so the screen is shown once before, if it changed.
+  void sleep(const Wakeup& next, bool keys_end_it, const QuietEnd* quiet = nullptr) {
     present_if_changed();
-    const std::size_t keys_before = machine().keys.size();
+    const unsigned keys_before = key_arrivals_;
     for (;;) {
       const double now = page_now_ms();
       std::optional<double> until;
-      if (next.due) until = ms_of_subticks(*next.due);
-      if (next.tick_change_from && !next.key_only) {
+      // While the key script's clock stands, its next step waits for the tick
+      // change after a quiet sleep, which ends this wait anyway.
+      if (next.due && (quiet || !quiet_.script_clock_stands())) until = ms_of_subticks(*next.due);
+      if (quiet) {
+        const std::uint64_t us = day_us();
+        if (ticks_between(quiet->from, ticks_at_microseconds(us)) >= quiet->ticks ||
+            now >= quiet->latest_ms)
+          return;
+        const double end = std::min(
+            quiet->latest_ms, now + ms_until_tick(std::uint64_t{quiet->from} + quiet->ticks, us));
+        until = until ? std::min(*until, end) : end;
+      } else if (next.tick_change_from && !next.key_only) {
         const std::uint64_t us = day_us();
         if (ticks_at_microseconds(us) != *next.tick_change_from) return;
         const double change = now + ms_until_tick_leaves(*next.tick_change_from, us);
@@ -100,7 +150,7 @@ class PageBackend final : public Backend {
       }
       if (until && now >= *until) return;
       page_wait(until ? *until - now : MAX_IDLE_MS);
-      if (keys_end_it && machine().keys.size() != keys_before) return;
+      if (keys_end_it && key_arrivals_ != keys_before) return;
       if (!until) return;  // the program polls again
     }
   }
@@ -116,6 +166,13 @@ class PageBackend final : public Backend {
     // would only wait again.
     return next_us > us ? std::max(1.0, std::ceil(static_cast<double>(next_us - us) / 1000.0))
                         : 1.0;
+  }
+
+  // Milliseconds until the tick count reaches tick (counted from the
+  // midnight before), us being now; at least 1.
+  static double ms_until_tick(std::uint64_t tick, std::uint64_t us) {
+    const std::uint64_t at = microseconds_at_tick(tick);
+    return at > us ? std::max(1.0, std::ceil(static_cast<double>(at - us) / 1000.0)) : 1.0;
   }
 
   void present_if_changed() {
@@ -160,7 +217,18 @@ class PageBackend final : public Backend {
   bool force_present_ = true;
   std::array<std::uint32_t, SCREEN_BYTES> rgba_{};  // what the canvas holds
   bool drawn_ = false;
+
+  QuietTicks quiet_{*this};
+  unsigned key_arrivals_ = 0;
 };
+
+// Keys that come before the page's backend is open go straight in.
+void take_page_key(Keystroke k) {
+  if (open_backend)
+    open_backend->deliver(k);
+  else
+    machine().keys.push(k);  // a full buffer drops it
+}
 
 }  // namespace
 
@@ -187,8 +255,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int algo_key_down(int modifiers) {
   const platform::PageKey k =
       platform::page_key_down(key_text[0], key_text[1], static_cast<unsigned>(modifiers));
   if (k.action.kind == KeyAction::Kind::TOGGLE_FULLSCREEN) return 2;
-  platform::KeyBuffer& keys = platform::machine().keys;
-  if (k.action.kind == KeyAction::Kind::KEY) keys.push(k.action.key);  // a full buffer drops it
-  for (std::uint8_t b : k.typed) keys.push(platform::Keystroke::byte(b));
+  if (k.action.kind == KeyAction::Kind::KEY) platform::take_page_key(k.action.key);
+  for (std::uint8_t b : k.typed) platform::take_page_key(platform::Keystroke::byte(b));
   return k.taken() ? 1 : 0;
 }
