@@ -115,6 +115,32 @@ for (const p of PLAYS) {
   });
 }
 
+test('a blinking cursor wakes the page once a phase, not once a tick', async () => {
+  const part2 = nativeShots(PLAYS.find(p => p.name === 'part2'));
+  const {page, cdp, errors} = await openPage(`${site}?clock=${CLOCK}`);
+  await until(page, drawn, null, 'the first picture');
+  for (const token of ['Down', 'Enter']) await press(cdp, token);
+  await page.clock.runFor(Math.ceil(10 * MS_PER_TICK));
+  await expectShot(page, part2, 'open');
+  // The program's waits are the page's timers.
+  await page.evaluate(() => {
+    window.timers = 0;
+    const setTimer = window.setTimeout;
+    window.setTimeout = (...args) => (++window.timers, setTimer(...args));
+  });
+  const ticks = 176;  // whole periods of the blink
+  await page.clock.runFor(Math.ceil(ticks * MS_PER_TICK));
+  const timers = await page.evaluate(() => window.timers);
+  // A phase of the blink is eleven ticks; a wait or two at its turn.
+  assert.ok(timers > 0 && timers <= (2 * ticks) / 11 + 2, `${timers} waits in ${ticks} ticks`);
+  // And the field still answers as in the native run after the sleeps.
+  await press(cdp, '"1Я"');
+  await page.clock.runFor(Math.ceil(3 * MS_PER_TICK));
+  await expectShot(page, part2, 'typed');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('the focus overlay, the key pad and the browser keys the page keeps to itself', async () => {
   const part3 = nativeShots(PLAYS.find(p => p.name === 'part3'));
   const {page, cdp, errors} = await openPage(`${site}?clock=${CLOCK}`);
