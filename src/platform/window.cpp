@@ -587,12 +587,15 @@ bool WindowBackend::learn_scaling(int out_w, int out_h) {
   for (int y = 0; y < out_h; ++y) row_of_[static_cast<std::size_t>(y)] = at(out_w / 2, y, false);
   // Only a picture scaled as a whole, in order, can be redrawn in parts.
   for (const auto* map : {&column_of_, &row_of_}) {
-    int last = -1;
+    int last = -1, first = -1;
     for (int v : *map)
       if (v >= 0) {
         if (v < last) return false;
+        if (first < 0) first = v;
         last = v;
       }
+    const int size = map == &column_of_ ? SCREEN_WIDTH : SCREEN_HEIGHT;
+    if (first != 0 || last != size - 1) return false;
   }
   scaled_w_ = out_w;
   scaled_h_ = out_h;
