@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
+#include "play_script.h"
 #include "replay/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -26,12 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const replay::ScriptStep& step : script.steps)
     if (step.kind == replay::ScriptStep::Kind::SHOT && step.value >= script.shot_names.size())
       __builtin_trap();
-  replay::ScriptPlayer player;
-  player.load(std::move(script));
-  platform::KeyBuffer keys;
-  for (std::uint64_t now = 0; now < 4096 && !player.finished_at(); now += 8) {
-    player.run(now, keys, true, [](const std::string&) {});
-    while (keys.waiting()) keys.pop();
-  }
+  play_script(std::move(script));
   return 0;
 }
