@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/changed_rect.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/quiet_ticks.h"
@@ -135,38 +136,6 @@ SDL_Texture* create_screen_texture(SDL_Window* window, SDL_Renderer* renderer) {
       return t;
   return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                            SCREEN_WIDTH, SCREEN_HEIGHT);
-}
-
-// The smallest rectangle holding every pixel where two frame buffers of
-// width x height differ; empty (w == 0) where they are the same.
-SDL_Rect changed_rect(const std::uint8_t* a, const std::uint8_t* b, int width, int height) {
-  const auto row = [&](const std::uint8_t* p, int y) {
-    return p + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-  };
-  const auto row_differs = [&](int y) {
-    return std::memcmp(row(a, y), row(b, y), static_cast<std::size_t>(width)) != 0;
-  };
-  int top = 0;
-  while (top < height && !row_differs(top)) ++top;
-  if (top == height) return {};
-  int bottom = height - 1;
-  while (!row_differs(bottom)) --bottom;
-  int left = width, right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint8_t* p = row(a, y);
-    const std::uint8_t* q = row(b, y);
-    for (int x = 0; x < left; ++x)
-      if (p[x] != q[x]) {
-        left = x;
-        break;
-      }
-    for (int x = width - 1; x > right; --x)
-      if (p[x] != q[x]) {
-        right = x;
-        break;
-      }
-  }
-  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 // The first and one past the last place of map whose value lies in
@@ -611,7 +580,7 @@ bool WindowBackend::present_changes() {
   if (!surface || surface->w != scaled_w_ || surface->h != scaled_h_ ||
       surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface))
     return false;
-  const SDL_Rect changed =
+  const Rect changed =
       changed_rect(shown_.pixels.data(), m.screen.pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
   shown_ = m.screen;
   if (changed.w == 0) return true;
