@@ -1,26 +1,31 @@
 // Makes algo.html, the page in one file that works when opened from disk:
 // the style sheet and scripts inlined, the WebAssembly and algo.res embedded
-// gzipped (the page unpacks them with DecompressionStream).
+// as site/ has them, gzipped (the page unpacks them with DecompressionStream).
 // Usage: node bundle.mjs SITE_FOLDER OUTPUT.html
 import {readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
-import {gzipSync} from 'node:zlib';
 
 const [site, output] = process.argv.slice(2);
 const read = name => readFileSync(join(site, name));
-const packed = name => gzipSync(read(name), {level: 9}).toString('base64');
 // A script's text must not close its own element.
 const script = text => '<script>\n' + text.replace(/<\/(script)/gi, '<\\/$1') + '\n</script>';
 
 let html = read('index.html').toString();
-const replace = (tag, by) => {
-  if (!html.includes(tag)) throw new Error('index.html has no ' + tag);
-  html = html.replace(tag, () => by);
+const replace = (pattern, by) => {
+  if (!pattern.test(html)) throw new Error('index.html has no ' + pattern);
+  html = html.replace(pattern, () => by);
 };
-replace('<link rel="stylesheet" href="page.css">', '<style>\n' + read('page.css') + '</style>');
-replace('<script src="algo.js"></script>',
-        script('window.ALGO_EMBEDDED = ' +
-               JSON.stringify({wasm: packed('algo.wasm'), res: packed('algo.res')}) + ';') +
-            '\n' + script(read('algo.js').toString()));
-replace('<script src="page.js"></script>', script(read('page.js').toString()));
+replace(/<link rel="stylesheet" href="page.css">/, '<style>\n' + read('page.css') + '</style>');
+// The served page's preloads, manifest, icon and deferred scripts: none of
+// them from disk; the scripts come inline at the end of the body instead.
+replace(/<!-- site:.*?<!-- :site -->\n/s, '<link rel="icon" href="data:,">\n');
+replace(/<\/body>/, [
+  script('window.ALGO_EMBEDDED = ' + JSON.stringify({
+    wasm: read('algo.wasm.gz').toString('base64'),
+    res: read('algo.res.gz').toString('base64'),
+  }) + ';'),
+  script(read('algo.js').toString()),
+  script(read('page.js').toString()),
+  '</body>',
+].join('\n'));
 writeFileSync(output, html);

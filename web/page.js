@@ -30,10 +30,32 @@
   }
 
   // --- loading -------------------------------------------------------------
-  async function gunzip(base64) {
-    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+  // The program and its data come gzipped, unpacked here: a server that
+  // compresses nothing sends them small too. A server that sends them with a
+  // Content-Encoding of their own has had them unpacked already.
+  async function unpacked(stream) {
+    const reader = stream.getReader();
+    const first = await reader.read();
+    const whole = new ReadableStream({
+      start(controller) {
+        if (!first.done) controller.enqueue(first.value);
+      },
+      async pull(controller) {
+        const {done, value} = await reader.read();
+        if (done) controller.close();
+        else controller.enqueue(value);
+      },
+    });
+    const packed = !first.done && first.value[0] === 0x1F && first.value[1] === 0x8B;
+    return packed ? whole.pipeThrough(new DecompressionStream('gzip')) : whole;
+  }
+
+  function fromBase64(text) {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   }
 
   async function fetchBytes(name) {
@@ -42,14 +64,26 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  // algo.html carries the program in itself; the site fetches it.
-  async function loadProgram() {
+  // A gzipped file of the program's: embedded (algo.html) or fetched; null
+  // when the server has none.
+  async function packedStream(name) {
     const embedded = window.ALGO_EMBEDDED;
-    const [wasm, res] = embedded
-        ? await Promise.all([gunzip(embedded.wasm), gunzip(embedded.res)])
-        : await Promise.all([fetchBytes('algo.wasm'), fetchBytes('algo.res')]);
+    if (embedded) return new Blob([fromBase64(embedded[name])]).stream();
+    const response = await fetch(`algo.${name}.gz`);
+    return response.ok ? response.body : null;
+  }
+
+  // The WebAssembly compiles while it arrives.
+  async function loadProgram() {
+    const [wasm, res] = await Promise.all([packedStream('wasm'), packedStream('res')]);
     if (!wasm) throw new Error('algo.wasm не найден');
-    return {compiled: await WebAssembly.compile(wasm), res};
+    const wasmResponse = new Response(await unpacked(wasm),
+                                      {headers: {'Content-Type': 'application/wasm'}});
+    const [compiled, resBytes] = await Promise.all([
+      WebAssembly.compileStreaming(wasmResponse),
+      res && unpacked(res).then(s => new Response(s).arrayBuffer()).then(b => new Uint8Array(b)),
+    ]);
+    return {compiled, res: resBytes};
   }
   const loaded = loadProgram();
 
@@ -292,4 +326,10 @@
   layout();
   canvas.focus();
   run();
+
+  // --- offline ---------------------------------------------------------------
+  // The served site keeps itself for visits with no network (web/sw.js); a
+  // page from disk has no service worker.
+  if ('serviceWorker' in navigator && !window.ALGO_EMBEDDED && location.protocol !== 'file:')
+    addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
 })();

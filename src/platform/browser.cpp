@@ -192,8 +192,8 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
     }
     const bool whole = force_present_ || text_changed || shown_.dac != m.screen.dac;
     const Rect r = whole ? Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}
-                         : changed_rect(shown_.pixels.data(), m.screen.pixels.data(),
-                                        SCREEN_WIDTH, SCREEN_HEIGHT);
+                         : changed_rect(shown_.pixels.data(), m.screen.pixels.data(), SCREEN_WIDTH,
+                                        SCREEN_HEIGHT);
     if (r.w == 0) return;
     force_present_ = false;
     text_shown_ = false;

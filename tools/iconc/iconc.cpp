@@ -1,9 +1,10 @@
 // iconc: the desktop icon, a small flowchart made of the program's own
 // blocks, digit glyphs and arrow colours, on a tile of the chart's colour.
 //
-//   iconc --palette palette.txt --out DIR --name ID IMAGE_SOURCE.img...
+//   iconc --palette palette.txt --out DIR --name ID [--sizes N,N...] IMAGE_SOURCE.img...
 //
-// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256. The 64-pixel
+// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256 (or the sizes
+// given: multiples of 16 below 64, of 64 from there on). The 64-pixel
 // icon is drawn pixel for pixel from the images; 128 and 256 repeat every
 // pixel, so they stay sharp. The small sizes are too small for the blocks'
 // labels: they draw the same chart in miniature, pixel for pixel, in the
@@ -11,13 +12,14 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "palette_source.h"
+#include "rgb_png.h"
 #include "tools/imagec/source.h"
-#include "tools/png_io/png_io.h"
 
 namespace {
 
@@ -91,18 +93,16 @@ bool compose(const std::vector<imagec::Image>& images, Master& m, std::string& e
 
 std::uint8_t eight_bit(std::uint8_t v6) { return static_cast<std::uint8_t>(v6 << 2 | v6 >> 4); }
 
-png_io::Rgba rgba_of(const std::vector<int>& index, int n,
-                     const std::array<std::uint8_t, 768>& dac) {
-  png_io::Rgba out;
-  out.width = out.height = n;
-  out.pixels.assign(static_cast<std::size_t>(n * n * 4), 0);
+std::vector<std::uint8_t> rgba_of(const std::vector<int>& index, int n,
+                                  const std::array<std::uint8_t, 768>& dac) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(n * n * 4), 0);
   for (std::size_t i = 0; i < index.size(); ++i) {
     if (index[i] == NONE) continue;
     const auto c = static_cast<std::size_t>(index[i]) * 3;
-    out.pixels[i * 4] = eight_bit(dac[c]);
-    out.pixels[i * 4 + 1] = eight_bit(dac[c + 1]);
-    out.pixels[i * 4 + 2] = eight_bit(dac[c + 2]);
-    out.pixels[i * 4 + 3] = 255;
+    out[i * 4] = eight_bit(dac[c]);
+    out[i * 4 + 1] = eight_bit(dac[c + 1]);
+    out[i * 4 + 2] = eight_bit(dac[c + 2]);
+    out[i * 4 + 3] = 255;
   }
   return out;
 }
@@ -168,7 +168,9 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: iconc --palette FILE --out DIR --name ID IMAGE_SOURCE...\n");
+  std::fprintf(stderr,
+               "usage: iconc --palette FILE --out DIR --name ID [--sizes N,N...] "
+               "IMAGE_SOURCE...\n");
   return 2;
 }
 
@@ -177,6 +179,7 @@ int usage() {
 int main(int argc, char** argv) {
   std::string palette_path, out_dir, name;
   std::vector<std::string> sources;
+  std::vector<int> sizes = {16, 32, 48, 64, 128, 256};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -186,6 +189,16 @@ int main(int argc, char** argv) {
       out_dir = value();
     } else if (arg == "--name") {
       name = value();
+    } else if (arg == "--sizes") {
+      sizes.clear();
+      const std::string list = value();
+      for (std::size_t at = 0; at < list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const int n = std::atoi(list.substr(at, comma - at).c_str());
+        if (n < 16 || n % (n < MASTER ? 16 : MASTER) != 0) return usage();
+        sizes.push_back(n);
+        at = comma + 1;
+      }
     } else if (!arg.empty() && arg[0] == '-') {
       return usage();
     } else {
@@ -208,16 +221,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "iconc: %s\n", error.c_str());
     return 1;
   }
-  for (int n : {16, 32, 48, 64, 128, 256}) {
+  for (int n : sizes) {
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
     const std::filesystem::path dir = std::filesystem::path(out_dir) / size / "apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::vector<int> index =
         n >= MASTER ? repeated(master, n / MASTER) : miniature(images, n);
-    if (!png_io::write_rgba((dir / (name + ".png")).string(), rgba_of(index, n, palette.rgb),
-                            error)) {
-      std::fprintf(stderr, "iconc: %s\n", error.c_str());
+    const std::string file = (dir / (name + ".png")).string();
+    if (!tools::write_rgba_png(file, n, n, rgba_of(index, n, palette.rgb))) {
+      std::fprintf(stderr, "iconc: cannot write %s\n", file.c_str());
       return 1;
     }
   }
