@@ -22,5 +22,6 @@ replace('<script src="algo.js"></script>',
         script('window.ALGO_EMBEDDED = ' +
                JSON.stringify({wasm: packed('algo.wasm'), res: packed('algo.res')}) + ';') +
             '\n' + script(read('algo.js').toString()));
-replace('<script src="page.js"></script>', script(read('page.js').toString()));
+// The page's own scripts.
+html = html.replace(/<script src="([\w.]+\.js)"><\/script>/g, (tag, name) => script(read(name).toString()));
 writeFileSync(output, html);
