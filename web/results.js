@@ -159,10 +159,10 @@
         : `Журналов: ${sources.length}, результатов: ${rows.length}, учеников: ${pupils.size}` +
             (bad ? `, пропущено испорченных строк: ${bad}` : ', испорченных строк нет') + '.';
     $('sources').replaceChildren(...sources.map(s => element(
-        'li', {}, `${s.name}: ${s.rows.length} строк` + (s.bad ? `, испорченных ${s.bad}` : ''))));
+        'li', {}, `${s.name}: результатов ${s.rows.length}` + (s.bad ? `, испорченных строк ${s.bad}` : ''))));
     drawTable(pupils);
     drawChart(pupils);
-    $('chart-box').hidden = pupils.size === 0;
+    $('chart-box').hidden = $('legend').hidden = pupils.size === 0;
     for (const id of ['print', 'merge', 'forget']) $(id).disabled = sources.length === 0;
   }
 
