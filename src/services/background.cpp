@@ -11,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/platform.h"
 #include "replay/trace.h"
+#include "services/results.h"
 #include "text/cp866.h"
 
 namespace services {
@@ -63,6 +64,7 @@ void load_screen(ScreenId screen_id) {
   file.close();
   gfx::set_palette(assets::FIXED_PALETTE);
   if (replay::tracing()) replay::JsonLine("screen").num("id", static_cast<int>(screen_id)).emit();
+  if (screen_id != ScreenId::MENU) exercise_screen_shown();
 }
 
 }  // namespace services
