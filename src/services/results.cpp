@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <utility>
 
-#include "replay/trace.h"
 #include "text/cp866.h"
+#include "trace/trace.h"
 
 namespace services {
 
@@ -33,11 +33,11 @@ std::string two_digits(int v) {
 }
 
 // The stage's place, a date and a time: what every line for the page carries.
-replay::JsonLine& with_stage(replay::JsonLine& line) {
+trace::JsonLine& with_stage(trace::JsonLine& line) {
   return line.str("part", run.part).num("stage", run.stage);
 }
 
-replay::JsonLine& with_when(replay::JsonLine& line, const platform::LocalDateTime& when) {
+trace::JsonLine& with_when(trace::JsonLine& line, const platform::LocalDateTime& when) {
   return line.str("date", date_text(when)).str("time", time_text(when));
 }
 
@@ -57,7 +57,7 @@ void give(ResultStatus status, int errors, int grade) {
   run.stage_open = false;
   ++run.results;
   const std::string json = result_json(r, pupil);
-  if (replay::tracing()) replay::trace_line(json);
+  if (trace::tracing()) trace::trace_line(json);
   platform::report(json);
   if (result_sink) result_sink(r);
 }
@@ -114,7 +114,7 @@ std::string time_text(const platform::LocalDateTime& when) {
 }
 
 std::string result_json(const Result& r, std::string_view named) {
-  replay::JsonLine line("result");
+  trace::JsonLine line("result");
   line.str("part", r.part)
       .str("caption", cp866::to_utf8(r.caption))
       .num("stage", r.stage)
@@ -168,7 +168,7 @@ void answer_judged(bool right) {
   char latency[32];
   std::snprintf(latency, sizeof latency, "%.1f", now - run.last_answer);
   run.last_answer = now;
-  replay::JsonLine line("answer");
+  trace::JsonLine line("answer");
   with_stage(line)
       .num("n", run.right + run.wrong)
       .raw("right", right ? "true" : "false")
@@ -180,7 +180,7 @@ void answer_judged(bool right) {
 void hint_taken() {
   if (!run.running || !run.stage_open) return;
   ++run.hints;
-  replay::JsonLine line("hint");
+  trace::JsonLine line("hint");
   with_stage(line).finish();
   platform::report(line.text());
 }
