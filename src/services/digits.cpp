@@ -6,7 +6,7 @@
 #include "assets/stored_images.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
-#include "replay/trace.h"
+#include "trace/trace.h"
 
 namespace services {
 
@@ -18,8 +18,8 @@ constexpr int ERRORS_BOTTOM = 84;
 constexpr int GRADE_BOTTOM = 104;
 
 void trace_digits(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text) {
-  if (replay::tracing())
-    replay::JsonLine("digits").num("x", x).num("y", y).num("align", align).str("text", text).emit();
+  if (trace::tracing())
+    trace::JsonLine("digits").num("x", x).num("y", y).num("align", align).str("text", text).emit();
 }
 
 void lay_out(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text) {

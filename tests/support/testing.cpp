@@ -4,13 +4,13 @@
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "replay/scripted_run.h"
-#include "replay/trace_sink.h"
+#include "trace/trace_sink.h"
 
 namespace platform::testkit {
 namespace {
 
-using replay::close_trace;
-using replay::trace_to_memory;
+using trace::close_trace;
+using trace::trace_to_memory;
 
 HeadlessBackend* clock_backend = nullptr;
 replay::ScriptedRun* scripted_run = nullptr;
@@ -28,9 +28,7 @@ void start_headless_for_tests(const TestMachine& options) {
   clock_backend = backend.get();
   install_machine(std::move(backend));
   Machine& m = machine();
-  std::optional<std::filesystem::path> shots;
-  if (!options.shots_dir.empty()) shots = options.shots_dir;
-  auto run = std::make_unique<replay::ScriptedRun>(replay::KeyScript{}, std::move(shots),
+  auto run = std::make_unique<replay::ScriptedRun>(replay::KeyScript{}, options.shots,
                                                    options.linger_ticks);
   scripted_run = run.get();
   m.driver = std::move(run);

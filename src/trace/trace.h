@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace replay {
+namespace trace {
 
 bool tracing();
 void trace_line(std::string_view json);
@@ -27,4 +27,4 @@ class JsonLine {
   std::string text_;
 };
 
-}  // namespace replay
+}  // namespace trace

@@ -1,4 +1,4 @@
-#include "replay/trace.h"
+#include "trace/trace.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "replay/trace_sink.h"
+#include "trace/trace_sink.h"
 
-namespace replay {
+namespace trace {
 namespace {
 
 // Lines gather in a buffer and go out in big writes: at every end of the run,
@@ -194,4 +194,4 @@ void JsonLine::emit() {
   if (tracing()) trace_line(text_);
 }
 
-}  // namespace replay
+}  // namespace trace
