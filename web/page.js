@@ -30,68 +30,13 @@
   }
 
   // --- loading -------------------------------------------------------------
-  // The program and its data come gzipped, unpacked here: a server that
-  // compresses nothing sends them small too. A server that sends them with a
-  // Content-Encoding of their own has had them unpacked already.
-  async function unpacked(stream) {
-    const reader = stream.getReader();
-    const first = await reader.read();
-    const whole = new ReadableStream({
-      start(controller) {
-        if (!first.done) controller.enqueue(first.value);
-      },
-      async pull(controller) {
-        const {done, value} = await reader.read();
-        if (done) controller.close();
-        else controller.enqueue(value);
-      },
-    });
-    const packed = !first.done && first.value[0] === 0x1F && first.value[1] === 0x8B;
-    return packed ? whole.pipeThrough(new DecompressionStream('gzip')) : whole;
-  }
-
-  function fromBase64(text) {
-    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
-    const binary = atob(text);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    return bytes;
-  }
-
-  async function fetchBytes(name) {
-    const response = await fetch(name);
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
-  }
-
-  // A gzipped file of the program's: embedded (algo.html) or fetched; null
-  // when the server has none.
-  async function packedStream(name) {
-    const embedded = window.ALGO_EMBEDDED;
-    if (embedded) return new Blob([fromBase64(embedded[name])]).stream();
-    const response = await fetch(`algo.${name}.gz`);
-    return response.ok ? response.body : null;
-  }
-
-  // The WebAssembly compiles while it arrives.
-  async function loadProgram() {
-    const [wasm, res] = await Promise.all([packedStream('wasm'), packedStream('res')]);
-    if (!wasm) throw new Error('algo.wasm не найден');
-    const wasmResponse = new Response(await unpacked(wasm),
-                                      {headers: {'Content-Type': 'application/wasm'}});
-    const [compiled, resBytes] = await Promise.all([
-      WebAssembly.compileStreaming(wasmResponse),
-      res && unpacked(res).then(s => new Response(s).arrayBuffer()).then(b => new Uint8Array(b)),
-    ]);
-    return {compiled, res: resBytes};
-  }
-  const loaded = loadProgram();
+  const loaded = algoProgram.load('algo.html');
 
   // ?keys=FILE: a key script from the page's folder, played in real time.
   async function loadKeys() {
     const name = params.get('keys');
     if (!name) return null;
-    const text = await fetchBytes(name);
+    const text = await algoProgram.fetchBytes(name);
     if (!text) throw new Error('Не удалось прочитать ' + name);
     return {name: name.split('/').pop(), text};
   }
@@ -119,6 +64,7 @@
         program = null;
         body.dataset.exitCode = String(code);
         endOverlay.hidden = false;
+        AlgoResults.ended();
         setState('ended');
         document.getElementById('restart').focus();
       },
@@ -151,6 +97,7 @@
     const args = [];
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (keys) args.push('--keys', keys.name);
+    args.push(...AlgoResults.arguments());
     setState('running');
     const page = pageFor();
     const instance = await createAlgo({

@@ -1,19 +1,16 @@
-// Makes site/, the page for any static web server: the page's files as they
-// are (its scripts and the program's glue minified), the program and its data
-// gzipped (the page unpacks them, so a server that compresses nothing sends
-// them small too), the app icons, and the service worker with the list of
-// every file in site/ and a version drawn from their contents.
+// Makes site/, the pages for any static web server: the pages' files as they
+// are (their scripts and the program's glue minified), the program and its
+// data gzipped (the page unpacks them, so a server that compresses nothing
+// sends them small too) and the app icons. offline.mjs then adds the service
+// worker.
 // Usage: node site.mjs BUILD_DIR SITE_DIR ICON_DIR PAGE_FILE...
 import {execFileSync} from 'node:child_process';
-import {createHash} from 'node:crypto';
-import {copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
-import {basename, dirname, join} from 'node:path';
-import {fileURLToPath} from 'node:url';
+import {basename, join} from 'node:path';
 import {gzipSync} from 'node:zlib';
 
 const [build, site, icons, ...pageFiles] = process.argv.slice(2);
-const here = dirname(fileURLToPath(import.meta.url));
 rmSync(site, {recursive: true, force: true});
 mkdirSync(site, {recursive: true});
 
@@ -53,16 +50,3 @@ for (const size of [192, 512]) {
     copyFileSync(from, to);
   }
 }
-
-// The worker keeps what is in site/ now; a new build with any file changed
-// gets a new version, and with it a new cache that replaces the old one.
-const files = readdirSync(site).filter(f => f !== 'sw.js').sort();
-const version = createHash('sha256');
-for (const f of files) version.update(f + '\0').update(readFileSync(join(site, f)));
-const worker = readFileSync(join(here, 'sw.js'), 'utf8')
-    .replace('__ALGO_VERSION__', version.digest('hex').slice(0, 16))
-    .replace("['__ALGO_FILES__']", JSON.stringify(['./', ...files]));
-writeFileSync(join(site, 'sw.js'), await (async () => {
-  const result = await minify(worker, {compress: false, mangle: false});
-  return result.code + '\n';
-})());

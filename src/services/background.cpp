@@ -10,6 +10,7 @@
 #include "graphics/screen.h"
 #include "platform/file.h"
 #include "platform/platform.h"
+#include "services/results.h"
 #include "text/cp866.h"
 #include "trace/trace.h"
 
@@ -63,6 +64,7 @@ void load_screen(ScreenId screen_id) {
   file.close();
   gfx::set_palette(assets::FIXED_PALETTE);
   if (trace::tracing()) trace::JsonLine("screen").num("id", static_cast<int>(screen_id)).emit();
+  if (screen_id != ScreenId::MENU) exercise_screen_shown();
 }
 
 }  // namespace services
