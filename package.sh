@@ -4,7 +4,7 @@
 # where it is unpacked; both carry the browser files (./web.sh) and the guide
 # and answer keys also as pages and PDF. algo-VERSION-web.zip holds the
 # browser files with the guide, for schools with only browsers. The packages
-# land in build-package/.
+# land in build-package/. ALGO_WEB_URL, when set, is the home page they name.
 ALGO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
 install_missing dpkg-dev file cmark-gfm chromium
@@ -14,6 +14,7 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 quiet_configure() {
   cmake -S "$ALGO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DALGO_TESTS=OFF \
     -DCMAKE_INSTALL_PREFIX=/usr -DALGO_WEB_DIR="$ALGO_ROOT/build-web" -DALGO_GUIDE_PDF=ON \
+    -DALGO_WEB_URL="${ALGO_WEB_URL:-}" \
     -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)" \
     -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 }

@@ -17,7 +17,9 @@ if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q ' installed$'; then
   fail "the package algo is installed already; remove it first"
 fi
 
-"$ALGO_ROOT/package.sh" >/dev/null
+# The packages name who built them; this one is the test's.
+DEBFULLNAME="Package test" DEBEMAIL=package-test@build.test \
+  "$ALGO_ROOT/package.sh" >/dev/null
 deb=$(ls "$ALGO_ROOT"/build-package/algo_*.deb)
 tgz=$(ls "$ALGO_ROOT"/build-package/algo-*-Linux.tar.gz)
 zip=$(ls "$ALGO_ROOT"/build-package/algo-*-web.zip)
@@ -60,8 +62,24 @@ app=$(ls /usr/share/applications/*.desktop | xargs grep -l '^Exec=algo$' | head 
 [ -n "$app" ] || fail "no desktop entry runs algo"
 id=$(basename "$app" .desktop)
 desktop-file-validate "$app"
-appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-  appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml"
+# Valid without a single warning, and naming no address that is not there
+# (built without ALGO_WEB_URL, it names none).
+appstreamcli validate --explain "/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream" 2>&1 ||
+  { cat "$work/appstream" >&2; fail "appstreamcli validate failed"; }
+if grep -q '^[EW]:' "$work/appstream"; then
+  cat "$work/appstream" >&2
+  fail "appstreamcli validate warns"
+fi
+grep -q 'https\?://' "/usr/share/metainfo/$id.metainfo.xml" && fail "the AppStream data names an address"
+dpkg-deb -f "$deb" Homepage | grep -q . && fail "the .deb names a home page"
+installed=$(dpkg -L algo | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+for f in $installed; do
+  case $f in *.gz) zcat "$f" ;; *) cat "$f" ;; esac | grep -qa 'algoritmy\.example' &&
+    fail "$f names a placeholder address"
+done
+dpkg-deb -f "$deb" | grep -q 'algoritmy\.example' && fail "the .deb names a placeholder address"
+zcat /usr/share/doc/algo/changelog.Debian.gz | grep -q 'package-test@' ||
+  fail "the changelog does not name who built the package"
 grep -q '^Name\[ru\]=Алгоритмы$' "$app" || fail "the desktop entry has no Russian name"
 grep -q '<name xml:lang="ru">Алгоритмы</name>' "/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream data has no Russian name"
