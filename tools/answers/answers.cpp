@@ -5,7 +5,9 @@
 //   answers OUT.md
 #include <cstdio>
 #include <fstream>
+#include <array>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
