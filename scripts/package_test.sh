@@ -25,9 +25,9 @@ tgz=$(ls "$ALGO_ROOT"/build-package/algo-*-Linux.tar.gz)
 zip=$(ls "$ALGO_ROOT"/build-package/algo-*-web.zip)
 
 # What the packages carry besides the program: the browser files (every page
-# the browser build made), the guide and answer keys as pages and PDF, the
-# example scripts.
-web_pages=$(cd "$ALGO_ROOT/build-web" && ls ./*.html | sed 's|^\./||')
+# and package the browser build made), the guide and answer keys as pages and
+# PDF, the example scripts.
+web_pages=$(cd "$ALGO_ROOT/build-web" && ls ./*.html ./*.zip 2>/dev/null | sed 's|^\./||')
 carried=(share/algo/web/site/index.html share/algo/web/site/algo.wasm share/algo/web/site/algo.js
   share/algo/web/site/algo.res share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
   share/doc/algo/answers.ru.md share/doc/algo/answers.ru.html share/doc/algo/answers.ru.pdf
