@@ -127,6 +127,11 @@ grep -q 'href="answers.ru.html"' /usr/share/doc/algo/guide.ru.html ||
 page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/algo.6.gz 2>"$work/man.err")
 [ -s "$work/man.err" ] && { cat "$work/man.err" >&2; fail "the manual page has warnings"; }
 grep -q 'EXIT STATUS' <<<"$page" || fail "the manual page did not render"
+# Every exit status the program has, in the page's list.
+statuses=$(sed -n '/^EXIT STATUS/,/^FILES/p' <<<"$page")
+for code in 0 1 2 64 74 100 124; do
+  grep -qE "^ +$code\b|, $code\b" <<<"$statuses" || fail "the manual page leaves out exit status $code"
+done
 
 dpkg -r algo >/dev/null
 # A package without configuration files leaves nothing to purge.
