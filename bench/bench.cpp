@@ -33,11 +33,11 @@
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "replay/png.h"
-#include "replay/trace.h"
-#include "replay/trace_sink.h"
 #include "services/background.h"
 #include "services/main_font.h"
 #include "text/cp866.h"
+#include "trace/trace.h"
+#include "trace/trace_sink.h"
 
 // Every allocation in the process is counted, so a case can show it makes none.
 std::atomic<long> allocations{0};
@@ -406,8 +406,8 @@ CASE(png_zlib) {
 }
 
 CASE(trace_line_project) {
-  replay::open_trace_file("bench-trace.jsonl");
-  LOOP replay::JsonLine("text")
+  trace::open_trace_file("bench-trace.jsonl");
+  LOOP trace::JsonLine("text")
       .num("x", 160)
       .num("y", 20)
       .num("color", 15)
@@ -416,7 +416,7 @@ CASE(trace_line_project) {
       .num("width", 123)
       .str("text", "Алгоритмы. Часть 1")
       .emit();
-  replay::close_trace();
+  trace::close_trace();
 }
 CASE(trace_line_snprintf) {
   std::FILE* f = std::fopen("bench-trace.jsonl", "w");

@@ -8,8 +8,8 @@
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "platform/heap.h"
-#include "replay/trace.h"
 #include "text/cp866.h"
+#include "trace/trace.h"
 
 namespace gfx {
 
@@ -197,12 +197,12 @@ std::uint16_t text_height(std::string_view s) {
 
 void draw_text_at(std::int16_t x, std::int16_t y, std::string_view s) {
   if (text.current_font == 0) return;
-  const bool traced = replay::tracing() && selected_font() != nullptr && !s.empty();
+  const bool traced = trace::tracing() && selected_font() != nullptr && !s.empty();
   // Left-aligned text needs its width only for the trace.
   const std::uint16_t width =
       traced || text.align.horizontal == 1 || text.align.horizontal == 2 ? text_width(s) : 0;
   if (traced)
-    replay::JsonLine("text")
+    trace::JsonLine("text")
         .num("x", x)
         .num("y", y)
         .num("color", get_color())

@@ -8,7 +8,7 @@
 
 #include "graphics/screen.h"
 #include "platform/heap.h"
-#include "replay/trace.h"
+#include "trace/trace.h"
 
 namespace gfx {
 
@@ -218,8 +218,8 @@ void blit_image(std::uint16_t x, std::uint16_t y, std::span<const std::uint8_t> 
 
 void blit_image(std::uint16_t x, std::uint16_t y, const StoredImage& image,
                 std::uint16_t color_key) {
-  if (replay::tracing())
-    replay::JsonLine("image")
+  if (trace::tracing())
+    trace::JsonLine("image")
         .str("name", image.name)
         .num("x", x)
         .num("y", y)

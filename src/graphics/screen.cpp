@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "replay/trace.h"
+#include "trace/trace.h"
 
 namespace gfx {
 
@@ -33,15 +33,14 @@ bool key_waiting() { return platform::key_waiting(); }
 
 std::uint8_t read_key() {
   const std::uint8_t key = platform::read_key();
-  if (replay::tracing()) replay::JsonLine("key").num("code", key).emit();
+  if (trace::tracing()) trace::JsonLine("key").num("code", key).emit();
   return key;
 }
 
 void flush_keyboard() {
   const std::vector<std::uint8_t> dropped = platform::flush_keys();
   // So that a script's writer sees why a key typed ahead did nothing.
-  if (!dropped.empty() && replay::tracing())
-    replay::JsonLine("flush").list("codes", dropped).emit();
+  if (!dropped.empty() && trace::tracing()) trace::JsonLine("flush").list("codes", dropped).emit();
 }
 
 std::uint32_t read_ticks() { return platform::read_ticks(); }

@@ -7,7 +7,7 @@
 
 #include "graphics/line.h"
 #include "graphics/screen.h"
-#include "replay/trace.h"
+#include "trace/trace.h"
 
 namespace gfx {
 
@@ -16,8 +16,8 @@ void put_pixel(std::int32_t x, std::int32_t y, std::uint8_t color) {
 }
 
 void fill_rect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-  if (replay::tracing())
-    replay::JsonLine("fill")
+  if (trace::tracing())
+    trace::JsonLine("fill")
         .num("x1", x1)
         .num("y1", y1)
         .num("x2", x2)

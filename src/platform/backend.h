@@ -34,6 +34,10 @@ class Backend {
   // The key script's clock in sixteenths of a tick; it never goes back.
   virtual std::uint64_t script_clock() = 0;
   virtual TimeOfDay time_of_day() = 0;
+  // The computer's local date and time unless the backend keeps its own.
+  virtual LocalDateTime local_date_time();
+  // A JSON object for the page around the program; only a page takes it.
+  virtual void report(std::string_view /*json*/) {}
   // Takes in what happened outside the program (window events) and shows
   // the screen if it changed.
   virtual void pump() {}

@@ -28,6 +28,16 @@ EM_JS(void, page_draw, (const std::uint8_t* rgba, int x, int y, int w, int h), {
 });
 EM_JS(void, page_text_line, (const char* utf8), { Module.page.textLine(UTF8ToString(utf8)); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
+// A result, a judged answer or a hint for the page's own use; a page without
+// the function, or one whose function fails, changes nothing for the program.
+EM_JS(void, page_report, (const char* json), {
+  if (typeof globalThis.algoReport !== "function") return;
+  try {
+    globalThis.algoReport(UTF8ToString(json));
+  } catch (e) {
+    console.error(e);
+  }
+});
 // The program cannot end a page's process: once ended it waits here for good.
 EM_ASYNC_JS(void, page_stop, (), { await new Promise(() => {}); });
 // clang-format on
@@ -86,6 +96,7 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
     quiet_.leave();
   }
   void text_line(const std::string& utf8) override { page_text_line(utf8.c_str()); }
+  void report(std::string_view json) override { page_report(std::string(json).c_str()); }
   bool lingers() const override { return false; }
   void ended(int code) override {
     present_if_changed();

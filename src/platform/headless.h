@@ -22,6 +22,7 @@ class HeadlessBackend final : public Backend {
 
   std::uint64_t script_clock() override { return clock_; }
   TimeOfDay time_of_day() override { return time_of_day_of_subticks(clock_); }
+  LocalDateTime local_date_time() override { return date_time_of_subticks(clock_); }
   void idle(const Wakeup& next) override {
     clock_ = std::max(clock_ + HEADLESS_STEP, next.key_only ? next.due.value_or(0) : 0);
   }

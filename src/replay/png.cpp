@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -88,6 +89,16 @@ bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t>
   if (!f) return false;
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
   return std::fclose(f.release()) == 0 && written;
+}
+
+bool write_shot(const std::filesystem::path& path, const platform::Screen& screen) {
+  const auto png = encode_indexed_png(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT,
+                                      screen.pixels, screen.dac);
+  if (png.empty()) {
+    errno = ENOMEM;
+    return false;
+  }
+  return write_file(path, png);
 }
 
 }  // namespace replay

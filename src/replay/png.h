@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/machine.h"
 #include "platform/platform.h"
 
 namespace replay {
@@ -19,5 +20,7 @@ std::vector<std::uint8_t> encode_indexed_png(int width, int height,
                                              std::span<const std::uint8_t> pixels,
                                              std::span<const std::uint8_t, 768> dac6);
 bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The screen as a shot file; false with errno set when it cannot be written.
+bool write_shot(const std::filesystem::path& path, const platform::Screen& screen);
 
 }  // namespace replay

@@ -6,15 +6,18 @@
 #include <utility>
 
 #include "platform/clock.h"
-#include "replay/png.h"
-#include "replay/trace.h"
-#include "replay/trace_sink.h"
+#include "trace/trace.h"
+#include "trace/trace_sink.h"
 
 namespace replay {
 
-ScriptedRun::ScriptedRun(KeyScript script, std::optional<std::filesystem::path> shots_dir,
+using trace::close_trace;
+using trace::JsonLine;
+using trace::trace_ok;
+
+ScriptedRun::ScriptedRun(KeyScript script, std::optional<ShotFolder> shots,
                          std::uint32_t linger_ticks)
-    : shots_dir_(std::move(shots_dir)),
+    : shots_(std::move(shots)),
       linger_ticks_(linger_ticks),
       take_shot_([this](const std::string& name) { save_shot(name, platform::machine().screen); }) {
   player_.load(std::move(script));
@@ -41,12 +44,10 @@ int ScriptedRun::on_end(int code, const platform::Screen& shown) {
 }
 
 bool ScriptedRun::save_shot(const std::string& name, const platform::Screen& screen) const {
-  if (!shots_dir_) return true;
-  const auto png = encode_indexed_png(platform::SCREEN_WIDTH, platform::SCREEN_HEIGHT,
-                                      screen.pixels, screen.dac);
-  const std::filesystem::path file = *shots_dir_ / (name + ".png");
+  if (!shots_) return true;
+  const std::filesystem::path file = shots_->dir / (name + ".png");
   errno = 0;
-  if (png.empty() || !write_file(file, png)) {
+  if (!shots_->write(file, screen)) {
     std::fprintf(stderr, "algo: cannot write the shot \"%s\": %s\n", file.c_str(),
                  std::strerror(errno ? errno : EIO));
     shot_failed_ = true;

@@ -16,12 +16,18 @@ namespace replay {
 // The exit code of a run whose trace or shot cannot be written.
 constexpr int EXIT_WRITE_FAILED = 74;
 
+// Where shots go and how one becomes a file (write_shot of replay/png.h, kept
+// out of this file so that a run without shots needs no zlib).
+struct ShotFolder {
+  std::filesystem::path dir;
+  bool (*write)(const std::filesystem::path& file, const platform::Screen& screen);
+};
+
 class ScriptedRun final : public platform::Driver {
  public:
-  // shots_dir: where shots and final.png go (none without it); a run that
+  // shots: where shots and final.png go (none without it); a run that
   // ends by itself does so linger_ticks after the script has run out.
-  ScriptedRun(KeyScript script, std::optional<std::filesystem::path> shots_dir,
-              std::uint32_t linger_ticks);
+  ScriptedRun(KeyScript script, std::optional<ShotFolder> shots, std::uint32_t linger_ticks);
   ScriptedRun(const ScriptedRun&) = delete;  // the shot taker holds this
   ScriptedRun& operator=(const ScriptedRun&) = delete;
 
@@ -39,7 +45,7 @@ class ScriptedRun final : public platform::Driver {
   bool save_shot(const std::string& name, const platform::Screen& screen) const;
 
   ScriptPlayer player_;
-  std::optional<std::filesystem::path> shots_dir_;
+  std::optional<ShotFolder> shots_;
   std::uint32_t linger_ticks_;
   mutable bool shot_failed_ = false;
   // Made once: the script is polled all the time.

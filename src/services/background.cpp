@@ -10,8 +10,9 @@
 #include "graphics/screen.h"
 #include "platform/file.h"
 #include "platform/platform.h"
-#include "replay/trace.h"
+#include "services/results.h"
 #include "text/cp866.h"
+#include "trace/trace.h"
 
 namespace services {
 
@@ -62,7 +63,8 @@ void load_screen(ScreenId screen_id) {
     fail("Ошибка при чтении файла algo.res"_cp866, rc != platform::FILE_OK ? rc : READ_SHORT);
   file.close();
   gfx::set_palette(assets::FIXED_PALETTE);
-  if (replay::tracing()) replay::JsonLine("screen").num("id", static_cast<int>(screen_id)).emit();
+  if (trace::tracing()) trace::JsonLine("screen").num("id", static_cast<int>(screen_id)).emit();
+  if (screen_id != ScreenId::MENU) exercise_screen_shown();
 }
 
 }  // namespace services

@@ -6,7 +6,8 @@
 #include "assets/stored_images.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
-#include "replay/trace.h"
+#include "services/results.h"
+#include "trace/trace.h"
 
 namespace services {
 
@@ -18,8 +19,8 @@ constexpr int ERRORS_BOTTOM = 84;
 constexpr int GRADE_BOTTOM = 104;
 
 void trace_digits(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text) {
-  if (replay::tracing())
-    replay::JsonLine("digits").num("x", x).num("y", y).num("align", align).str("text", text).emit();
+  if (trace::tracing())
+    trace::JsonLine("digits").num("x", x).num("y", y).num("align", align).str("text", text).emit();
 }
 
 void lay_out(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text) {
@@ -73,9 +74,15 @@ void show_grade(std::int16_t error_count) {
   lay_out(GRADE_DIGITS_X, ERRORS_BOTTOM, 0, errors);
   trace_digits(GRADE_DIGITS_X, GRADE_BOTTOM, 0, grade);
   lay_out(GRADE_DIGITS_X, GRADE_BOTTOM, 0, grade);
+  grade_shown(error_count, grade[0]);
   gfx::flush_keyboard();
   while (!gfx::key_waiting()) {
   }
+}
+
+void hint_pause() {
+  hint_taken();
+  verdict_pause();
 }
 
 void verdict_pause() {

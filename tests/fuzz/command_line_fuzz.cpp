@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "replay/command_line.h"
+#include "start/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
@@ -20,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  replay::Options options;
+  start::Options options;
   std::string error;
-  if (replay::parse_command_line(static_cast<int>(args.size()), argv.data(), options, error)) {
+  if (start::parse_command_line(static_cast<int>(args.size()), argv.data(), options, error)) {
     if (options.clock_seconds && *options.clock_seconds >= 24 * 3600) __builtin_trap();
   } else if (error.empty()) {
     __builtin_trap();  // a refusal always says why

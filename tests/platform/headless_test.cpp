@@ -189,7 +189,8 @@ class HeadlessShots : public Headless {
            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    tk::start_headless_for_tests({.trace = true, .shots_dir = dir_});
+    tk::start_headless_for_tests(
+        {.trace = true, .shots = replay::ShotFolder{dir_, replay::write_shot}});
   }
 
   // Compared as a string so that a failure prints little.
@@ -258,7 +259,8 @@ TEST_F(HeadlessShots, FinalShotIsTheGraphicsScreenBeforeTheTextScreen) {
 }
 
 TEST_F(HeadlessShots, FinalShotAtLingerEndIsTheCurrentScreen) {
-  tk::start_headless_for_tests({.linger_ticks = 1, .shots_dir = dir_});
+  tk::start_headless_for_tests(
+      {.linger_ticks = 1, .shots = replay::ShotFolder{dir_, replay::write_shot}});
   show_graphics_screen();
   frame_buffer()[0] = 5;
   EXPECT_THROW(read_key(), tk::ProcessEnded);

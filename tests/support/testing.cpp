@@ -4,18 +4,19 @@
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "replay/scripted_run.h"
-#include "replay/trace_sink.h"
+#include "trace/trace_sink.h"
 
 namespace platform::testkit {
 namespace {
 
-using replay::close_trace;
-using replay::trace_to_memory;
+using trace::close_trace;
+using trace::trace_to_memory;
 
 HeadlessBackend* clock_backend = nullptr;
 replay::ScriptedRun* scripted_run = nullptr;
 std::vector<std::string> captured_text;
 std::vector<std::string> captured_trace;
+std::vector<std::string> captured_reports;
 
 }  // namespace
 
@@ -23,18 +24,18 @@ void start_headless_for_tests(const TestMachine& options) {
   close_trace();
   captured_text.clear();
   captured_trace.clear();
+  captured_reports.clear();
   trace_to_memory(options.trace ? &captured_trace : nullptr);
   auto backend = std::make_unique<HeadlessBackend>(subticks_at_second(options.clock_seconds));
   clock_backend = backend.get();
   install_machine(std::move(backend));
   Machine& m = machine();
-  std::optional<std::filesystem::path> shots;
-  if (!options.shots_dir.empty()) shots = options.shots_dir;
-  auto run = std::make_unique<replay::ScriptedRun>(replay::KeyScript{}, std::move(shots),
+  auto run = std::make_unique<replay::ScriptedRun>(replay::KeyScript{}, options.shots,
                                                    options.linger_ticks);
   scripted_run = run.get();
   m.driver = std::move(run);
   m.text_lines = &captured_text;
+  m.reports = &captured_reports;
   m.end_hook = [](int code) { throw ProcessEnded{code}; };
   set_heap_limit(options.heap_limit);
 }
@@ -67,6 +68,7 @@ void advance_ticks(std::uint32_t ticks) {
 bool text_screen_shown() { return machine().text_shown; }
 
 const std::vector<std::string>& text_lines() { return captured_text; }
+const std::vector<std::string>& reports() { return captured_reports; }
 
 const std::vector<std::string>& trace_lines() { return captured_trace; }
 

@@ -24,11 +24,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/heap.h"
+#include "replay/scripted_run.h"
 
 namespace platform::testkit {
 
@@ -41,8 +43,9 @@ struct TestMachine {
   std::uint32_t linger_ticks = 300;
   std::size_t heap_limit = DEFAULT_HEAP_BYTES;
   bool trace = false;  // keep the trace lines (trace_lines())
-  // Where shots of a loaded script and final.png (at end_process) go; empty: none.
-  std::filesystem::path shots_dir{};
+  // Where shots of a loaded script and final.png (at end_process) go: none
+  // without it (with it, the test links algo_shots for replay::write_shot).
+  std::optional<replay::ShotFolder> shots{};
 };
 
 void start_headless_for_tests(const TestMachine& options = {});
@@ -51,7 +54,7 @@ void start_headless_for_tests(const TestMachine& options = {});
 bool push_key(std::uint8_t code);
 bool push_extended_key(std::uint8_t scan);  // reads as 0, then scan
 void push_text(std::string_view cp866);     // one key per byte
-// A key script as for --keys (its shots need TestMachine::shots_dir).
+// A key script as for --keys (its shots need TestMachine::shots).
 // Replaces any earlier script; false with a message on an error.
 bool load_key_script(std::string_view script, std::string& error);
 
@@ -64,6 +67,8 @@ void advance_ticks(std::uint32_t ticks);
 bool text_screen_shown();
 // Lines written to the text screen (UTF-8), in order.
 const std::vector<std::string>& text_lines();
+// What platform::report handed the page, in order.
+const std::vector<std::string>& reports();
 // Every trace line emitted since the start (with TestMachine::trace).
 const std::vector<std::string>& trace_lines();
 void clear_trace();

@@ -1,12 +1,13 @@
-// The command line: help, version, and the options for scripted runs.
+// The start of the program: the command line, the choice of display and the
+// machine that the menu then runs on.
 #pragma once
 
-namespace replay {
+namespace start {
 
 // Parses the command line and brings up the chosen backend. Returns -1 when
 // the program should go on, otherwise the exit code to end with at once
 // (0 after --help or --version, 64 for a bad command line or key script,
 // 1 when no window can be opened).
-int start(int argc, char** argv);
+int start_program(int argc, char** argv);
 
-}  // namespace replay
+}  // namespace start

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace replay {
+namespace trace {
 
 bool open_trace_file(const std::filesystem::path& path);  // false when it cannot be written
 void trace_to_memory(std::vector<std::string>* lines);    // nullptr: stop capturing
@@ -16,4 +16,4 @@ bool close_trace();
 // False once the trace could not be written; the file is closed then.
 bool trace_ok();
 
-}  // namespace replay
+}  // namespace trace

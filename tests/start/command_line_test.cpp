@@ -1,4 +1,4 @@
-#include "replay/command_line.h"
+#include "start/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "replay/key_script.h"
-#include "replay/options.h"
+#include "start/start.h"
 
-namespace replay {
+namespace start {
 namespace {
 
 bool parse(std::vector<std::string> args, Options& options, std::string& error) {
@@ -64,7 +64,7 @@ int start_with(std::vector<std::string> args) {
   args.insert(args.begin(), "algo");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  return start(static_cast<int>(argv.size()), argv.data());
+  return start_program(static_cast<int>(argv.size()), argv.data());
 }
 
 TEST(CommandLine, HelpVersionAndRefusals) {
@@ -100,8 +100,8 @@ TEST(CommandLine, KeyScriptsOtherThanSmallRegularFilesAreRefused) {
                     at_cap = (dir / "at-cap").string();
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::ofstream(big) << "";
-  fs::resize_file(big, KEY_SCRIPT_MAX_BYTES + 1);
-  std::ofstream(at_cap) << std::string(KEY_SCRIPT_MAX_BYTES - 5, ' ') << "Enter";
+  fs::resize_file(big, replay::KEY_SCRIPT_MAX_BYTES + 1);
+  std::ofstream(at_cap) << std::string(replay::KEY_SCRIPT_MAX_BYTES - 5, ' ') << "Enter";
   const std::vector<std::pair<std::string, std::string>> cases = {
       {fifo, "cannot read the key script \"" + fifo + "\": not a regular file"},
       {dir.string(), "cannot read the key script \"" + dir.string() + "\": not a regular file"},
@@ -112,17 +112,17 @@ TEST(CommandLine, KeyScriptsOtherThanSmallRegularFilesAreRefused) {
   };
   for (const auto& [name, message] : cases) {
     std::string text, error;
-    EXPECT_FALSE(read_key_script_file(name, text, error)) << name;
+    EXPECT_FALSE(replay::read_key_script_file(name, text, error)) << name;
     EXPECT_EQ(error, message);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(start_with({"--headless", "--keys", name}), 64);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "algo: " + message + "\n");
   }
   std::string text, error;
-  EXPECT_TRUE(read_key_script_file(at_cap, text, error)) << error;
-  EXPECT_EQ(text.size(), KEY_SCRIPT_MAX_BYTES);
+  EXPECT_TRUE(replay::read_key_script_file(at_cap, text, error)) << error;
+  EXPECT_EQ(text.size(), replay::KEY_SCRIPT_MAX_BYTES);
   fs::remove_all(dir);
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace start

@@ -1,5 +1,5 @@
 // The trace file: lines gathered in a buffer come out whole and in order.
-#include "replay/trace.h"
+#include "trace/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
-#include "replay/trace_sink.h"
+#include "trace/trace_sink.h"
 
-namespace replay {
+namespace trace {
 namespace {
 
 std::string read_all(const std::filesystem::path& path) {
@@ -19,7 +19,7 @@ std::string read_all(const std::filesystem::path& path) {
 }
 
 TEST(TraceFile, LinesOfEverySizeComeOutWholeAndInOrderByTheClose) {
-  const auto dir = std::filesystem::path(REPLAY_TEST_TMP);
+  const auto dir = std::filesystem::path(TRACE_TEST_TMP);
   std::filesystem::create_directories(dir);
   const auto path = dir / "trace_test.jsonl";
   ASSERT_TRUE(open_trace_file(path));
@@ -44,4 +44,4 @@ TEST(TraceFile, LinesOfEverySizeComeOutWholeAndInOrderByTheClose) {
 }
 
 }  // namespace
-}  // namespace replay
+}  // namespace trace

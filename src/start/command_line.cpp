@@ -1,4 +1,4 @@
-#include "replay/command_line.h"
+#include "start/command_line.h"
 
 #include <charconv>
 #include <string_view>
@@ -9,7 +9,7 @@
 #define ALGO_VERSION "1.0.0"
 #endif
 
-namespace replay {
+namespace start {
 
 using platform::parse_clock;
 namespace {
@@ -144,4 +144,4 @@ std::string help_text() {
          "script, 74 when the trace or a shot cannot be written.\n";
 }
 
-}  // namespace replay
+}  // namespace start

@@ -8,7 +8,7 @@
 
 #include "platform/heap.h"
 
-namespace replay {
+namespace start {
 
 using platform::DEFAULT_HEAP_BYTES;
 
@@ -30,4 +30,4 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
 std::string help_text();
 std::string version_text();
 
-}  // namespace replay
+}  // namespace start

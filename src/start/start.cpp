@@ -1,4 +1,4 @@
-#include "replay/options.h"
+#include "start/start.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -7,12 +7,15 @@
 #include "platform/display.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
-#include "replay/command_line.h"
+#include "replay/png.h"
 #include "replay/scripted_run.h"
-#include "replay/trace_sink.h"
+#include "start/command_line.h"
+#include "trace/trace_sink.h"
 
-namespace replay {
+namespace start {
 namespace {
+
+using replay::EXIT_WRITE_FAILED;
 
 int refuse(const std::string& message, int code = 64) {
   std::fprintf(stderr, "algo: %s\n", message.c_str());
@@ -21,7 +24,7 @@ int refuse(const std::string& message, int code = 64) {
 
 }  // namespace
 
-int start(int argc, char** argv) {
+int start_program(int argc, char** argv) {
   Options options;
   std::string error;
   if (!parse_command_line(argc, argv, options, error))
@@ -31,11 +34,11 @@ int start(int argc, char** argv) {
     return 0;
   }
 
-  KeyScript script;
+  replay::KeyScript script;
   if (!options.keys.empty()) {
     std::string text;
-    if (!read_key_script_file(options.keys, text, error) ||
-        !parse_key_script(text, options.keys, script, error))
+    if (!replay::read_key_script_file(options.keys, text, error) ||
+        !replay::parse_key_script(text, options.keys, script, error))
       return refuse(error);
   }
   std::error_code ec;
@@ -54,18 +57,18 @@ int start(int argc, char** argv) {
     std::fprintf(stderr, "algo: %s\n", error.c_str());
     return 1;
   }
-  if (!options.trace.empty() && !open_trace_file(options.trace)) {
+  if (!options.trace.empty() && !trace::open_trace_file(options.trace)) {
     backend->shutdown();
     return refuse("cannot write the trace file \"" + options.trace + "\"", EXIT_WRITE_FAILED);
   }
 
   platform::install_machine(std::move(backend));
-  std::optional<std::filesystem::path> shots;
-  if (!options.shots.empty()) shots = options.shots;
-  platform::machine().driver = std::make_unique<ScriptedRun>(
+  std::optional<replay::ShotFolder> shots;
+  if (!options.shots.empty()) shots = replay::ShotFolder{options.shots, replay::write_shot};
+  platform::machine().driver = std::make_unique<replay::ScriptedRun>(
       std::move(script), std::move(shots), options.linger_ticks.value_or(DEFAULT_LINGER_TICKS));
   platform::set_heap_limit(options.heap_limit);
   return -1;
 }
 
-}  // namespace replay
+}  // namespace start

@@ -1,4 +1,4 @@
-#include "replay/trace.h"
+#include "trace/trace.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "replay/trace_sink.h"
+#include "trace/trace_sink.h"
 
-namespace replay {
+namespace trace {
 namespace {
 
 // Lines gather in a buffer and go out in big writes: at every end of the run,
@@ -189,9 +189,20 @@ JsonLine& JsonLine::list(std::string_view k, std::span<const std::uint8_t> value
   return *this;
 }
 
-void JsonLine::emit() {
+JsonLine& JsonLine::raw(std::string_view k, std::string_view json) {
+  key(k);
+  text_ += json;
+  return *this;
+}
+
+const std::string& JsonLine::finish() {
   text_ += '}';
+  return text_;
+}
+
+void JsonLine::emit() {
+  finish();
   if (tracing()) trace_line(text_);
 }
 
-}  // namespace replay
+}  // namespace trace
