@@ -136,9 +136,9 @@ TEST(DataSearch, SomethingUnusableInTheCurrentFolderIsPassedByForTheInstalledFil
     EXPECT_EQ(menu_corner(run), menu_corner(run_algo("shot menu Esc"))) << u.name;
     const std::string passed = fs::canonical(run.dir).string() + " (" + u.problem + ")";
     // Only what was unusable is worth a word; a missing file is no news.
-    const std::string line = "algo: algo.res taken from " +
-                             fs::canonical(tree).string() + "/share/algo; passed by " + passed +
-                             ", " + fs::canonical(tree / "bin").string() + " (not there)\n";
+    const std::string line = "algo: algo.res taken from " + fs::canonical(tree).string() +
+                             "/share/algo; passed by " + passed + ", " +
+                             fs::canonical(tree / "bin").string() + " (not there)\n";
     EXPECT_EQ(run.err, std::string(u.problem) == "not there" ? "" : line) << u.name;
   }
 }
@@ -170,9 +170,10 @@ struct PlainRun {
   int exit_code = -1;
   std::string out, err;
 };
-PlainRun run_unprivileged(const fs::path& cwd, const std::string& program,
-                          const fs::path& keys, const fs::path& outputs) {
-  const std::string out = (outputs / "stdout.txt").string(), err = (outputs / "stderr.txt").string();
+PlainRun run_unprivileged(const fs::path& cwd, const std::string& program, const fs::path& keys,
+                          const fs::path& outputs) {
+  const std::string out = (outputs / "stdout.txt").string(),
+                    err = (outputs / "stderr.txt").string();
   const pid_t pid = fork();
   if (pid == 0) {
     const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -213,7 +214,8 @@ TEST(DataSearch, AnUnreadableFileOrAFolderThatMayNotBeSearchedIsPassedBy) {
       fs::permissions(cwd / "algo.res", fs::perms::none);
     else
       fs::permissions(cwd, getuid() == 0 ? fs::perms::owner_all : fs::perms::owner_write);
-    const PlainRun run = run_unprivileged(cwd, (tree / "bin/algo").string(), tree / "esc.keys", tree);
+    const PlainRun run =
+        run_unprivileged(cwd, (tree / "bin/algo").string(), tree / "esc.keys", tree);
     fs::permissions(cwd, fs::perms::owner_all);
     fs::permissions(cwd / "algo.res", fs::perms::owner_read | fs::perms::owner_write);
     if (run.exit_code == 126 || run.exit_code == 127)
@@ -268,8 +270,7 @@ TEST(DataSearch, AProgramBeneathAVeryLongPathFindsItsInstalledData) {
   close(deep);
   close(middle);
   std::ofstream(tree / "esc.keys") << "Esc\n";
-  const PlainRun run =
-      run_unprivileged(tree, "to/on/bin/algo", tree / "esc.keys", tree);
+  const PlainRun run = run_unprivileged(tree, "to/on/bin/algo", tree / "esc.keys", tree);
   // rm takes trees of any depth; std::filesystem does not.
   EXPECT_EQ(std::system(("rm -rf '" + tree.string() + "'").c_str()), 0);
   EXPECT_EQ(run.exit_code, 0) << run.err;
