@@ -31,28 +31,7 @@
   }
 
   // --- loading -------------------------------------------------------------
-  async function gunzip(base64) {
-    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
-  }
-
-  async function fetchBytes(name) {
-    const response = await fetch(name);
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
-  }
-
-  // algo.html carries the program in itself; the site fetches it.
-  async function loadProgram() {
-    const embedded = window.ALGO_EMBEDDED;
-    const [wasm, res] = embedded
-        ? await Promise.all([gunzip(embedded.wasm), gunzip(embedded.res)])
-        : await Promise.all([fetchBytes('algo.wasm'), fetchBytes('algo.res')]);
-    if (!wasm) throw new Error('algo.wasm не найден');
-    return {compiled: await WebAssembly.compile(wasm), res};
-  }
-  const loaded = loadProgram();
+  const loaded = algoProgram.load('algo.html');
 
   // ?keys=FILE: a key script from the page's folder, played in real time.
   // Only a relative path that stays inside the folder is taken; the program
@@ -77,7 +56,7 @@
     const name = params.get('keys');
     if (!name) return null;
     const url = keysAddress(name);
-    const text = await fetchBytes(url).catch(() => null);
+    const text = await algoProgram.fetchBytes(url).catch(() => null);
     if (!text) throw new Error('Не удалось прочитать сценарий ' + name);
     return {text};
   }
@@ -104,6 +83,7 @@
         program = null;
         body.dataset.exitCode = String(code);
         endOverlay.hidden = false;
+        AlgoResults.ended();
         setState('ended');
         document.getElementById('restart').focus();
       },
@@ -143,6 +123,7 @@
     const args = [];
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (keys) args.push('--keys', KEYS_FILE);
+    args.push(...AlgoResults.arguments());
     setState('running');
     const settings = {
       arguments: args,
