@@ -310,6 +310,13 @@
   // --- offline ---------------------------------------------------------------
   // The served site keeps itself for visits with no network (web/sw.js); a
   // page from disk has no service worker.
-  if ('serviceWorker' in navigator && !window.ALGO_EMBEDDED && location.protocol !== 'file:')
-    addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  // A moment after the load (which may be over when the page's scripts come
+  // packed), so that keeping the files does not slow the start.
+  const keepSite = () => setTimeout(() => {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }, 1000);
+  if ('serviceWorker' in navigator && !window.ALGO_EMBEDDED && location.protocol !== 'file:') {
+    if (document.readyState === 'complete') keepSite();
+    else addEventListener('load', keepSite);
+  }
 })();

@@ -61,21 +61,29 @@ window.algoProgram = (() => {
     return response.ok ? response.body : null;
   }
 
-  // oneFile: the name of the page's one-file form, for the message. The
-  // WebAssembly compiles while it arrives.
+  // The WebAssembly compiles while it arrives; the data is unpacked beside it.
+  function fetchAndCompile() {
+    return Promise.all([packedStream('wasm'), packedStream('res')]).then(([wasm, res]) => wasm && {
+      compiled: WebAssembly.compileStreaming(
+          unpacked(wasm).then(s => new Response(s, {headers: {'Content-Type': 'application/wasm'}}))),
+      res: res && unpacked(res).then(s => new Response(s).arrayBuffer()).then(b => new Uint8Array(b)),
+    });
+  }
+  // A served page starts on them as soon as this script runs, while the
+  // page's other scripts load and run.
+  const early = window.ALGO_EMBEDDED || fromDisk ? null : fetchAndCompile();
+  if (early) early.catch(() => {});  // load() reports it
+
+  // oneFile: the name of the page's one-file form, for the message.
   async function load(oneFile) {
-    const [wasm, res] = await Promise.all([packedStream('wasm'), packedStream('res')]);
-    if (!wasm && fromDisk)
+    const files = await (!window.ALGO_EMBEDDED && early || fetchAndCompile());
+    if (!files && fromDisk)
       throw new Error('Открытая с диска, эта страница не может прочитать файлы рядом с собой. ' +
                       'Откройте ' + oneFile + ' (вся программа в одном файле) ' +
                       'или выложите эту папку на веб-сервер.');
-    if (!wasm) throw new Error('algo.wasm не найден');
-    const [compiled, resBytes] = await Promise.all([
-      WebAssembly.compileStreaming(new Response(await unpacked(wasm),
-                                                {headers: {'Content-Type': 'application/wasm'}})),
-      res && unpacked(res).then(s => new Response(s).arrayBuffer()).then(b => new Uint8Array(b)),
-    ]);
-    return {compiled, res: resBytes};
+    if (!files) throw new Error('algo.wasm не найден');
+    const [compiled, res] = await Promise.all([files.compiled, files.res]);
+    return {compiled, res};
   }
 
   return {load, fetchBytes, fromDisk};

@@ -10,9 +10,8 @@ function onPath(name) {
   return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
 }
 
-// Service workers are blocked unless asked for: the page's own would answer
-// its requests before the tests' routes could (and keep files across tests).
-export async function launchChromium({serviceWorkers = 'block'} = {}) {
+// The scratch folder and how chromium is started in it.
+function launchOptions() {
   const scratch = mkdtempSync(join(tmpdir(), 'algo-chromium-'));
   const env = {
     ...process.env,
@@ -24,11 +23,15 @@ export async function launchChromium({serviceWorkers = 'block'} = {}) {
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 `--disk-cache-dir=${join(scratch, 'cache')}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return {scratch, options: {executablePath: onPath('chromium'), args, env, headless: true}};
+}
+
+// Service workers are blocked unless asked for: the page's own would answer
+// its requests before the tests' routes could (and keep files across tests).
+export async function launchChromium({serviceWorkers = 'block'} = {}) {
+  const {scratch, options} = launchOptions();
   const context = await chromium.launchPersistentContext(join(scratch, 'profile'), {
-    executablePath: onPath('chromium'),
-    args,
-    env,
-    headless: true,
+    ...options,
     viewport: {width: 1024, height: 768},
     serviceWorkers,
   });
@@ -37,6 +40,22 @@ export async function launchChromium({serviceWorkers = 'block'} = {}) {
     scratch,
     async close() {
       await context.close();
+      rmSync(scratch, {recursive: true, force: true});
+    },
+  };
+}
+
+// A browser whose every new context starts with nothing cached (for loads
+// measured cold).
+export async function launchChromiumBrowser() {
+  const {scratch, options} = launchOptions();
+  const browser = await chromium.launch(options);
+  return {
+    browser,
+    scratch,
+    newContext: () => browser.newContext({viewport: {width: 1024, height: 768}}),
+    async close() {
+      await browser.close();
       rmSync(scratch, {recursive: true, force: true});
     },
   };

@@ -30,7 +30,9 @@ before(async () => {
   writeFileSync(join(work, 'outside.keys'), ESC);
   const without = join(work, 'without-js');
   cpSync(copy, without, {recursive: true});
+  // The glue, by itself and in the page's packed scripts (web/pack.mjs).
   rmSync(join(without, 'algo.js'));
+  rmSync(join(without, 'index.scripts.gz'), {force: true});
   // Another origin that lets any page read its script.
   const cors = createServer((request, response) => {
     response.writeHead(200, {'Access-Control-Allow-Origin': '*', 'Content-Type': 'text/plain'});
