@@ -112,9 +112,11 @@
       showMessage(String((e && e.message) || e));
       page.ended(1);
     };
-    let files, keys;
+    // The runtime starts while the program's files still arrive; it waits
+    // for them when it instantiates the WebAssembly.
+    let keys, res = null;
     try {
-      [files, keys] = await Promise.all([loaded, loadKeys()]);
+      keys = await loadKeys();
       if (typeof createAlgo !== 'function') throw new Error('Не удалось загрузить algo.js');
     } catch (e) {
       fail(e);
@@ -139,12 +141,15 @@
         throw toThrow;
       },
       instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(files.compiled, imports).then(i => receive(i, files.compiled));
+        loaded.then(files => {
+          res = files.res;
+          return WebAssembly.instantiate(files.compiled, imports).then(i => [i, files.compiled]);
+        }).then(([instance, compiled]) => receive(instance, compiled), fail);
         return {};
       },
       onAbort: fail,
       preRun: [m => {
-        if (files.res) m.FS.writeFile('algo.res', files.res);
+        if (res) m.FS.writeFile('algo.res', res);
         if (keys) m.FS.writeFile(KEYS_FILE, keys.text);
       }],
     };

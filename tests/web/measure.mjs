@@ -46,18 +46,13 @@ const sizeOf = f => {
   const bytes = readFileSync(join(site, f));
   return {raw: bytes.length, sent: packedAlready(f) ? bytes.length : gzipSync(bytes, {level: 9}).length};
 };
-// The program's page and what it loads; the other pages of site/ apart.
-const OTHER_PAGES = /^(results\.html|worksheets\.\w+|worksheet_data\.js)$/;
-const sizes = {page: {raw: 0, sent: 0}, all: {raw: 0, sent: 0}};
+let total = {raw: 0, sent: 0};
 for (const f of readdirSync(site).sort()) {
   const s = sizeOf(f);
-  for (const group of OTHER_PAGES.test(f) ? ['all'] : ['page', 'all'])
-    sizes[group].raw += s.raw, sizes[group].sent += s.sent;
+  total.raw += s.raw, total.sent += s.sent;
   console.log(`site/${f}: ${kb(s.sent)} gzipped (${kb(s.raw)} as stored)`);
 }
-console.log(`site/, the program's page: ${kb(sizes.page.sent)} gzipped, ${kb(sizes.page.raw)} ` +
-            `from a server that compresses nothing`);
-console.log(`site/ with the other pages: ${kb(sizes.all.sent)} gzipped, ${kb(sizes.all.raw)} as stored`);
+console.log(`site/ in all (every page): ${kb(total.sent)} gzipped, ${kb(total.raw)} as stored`);
 console.log(`algo.html: ${kb(gzipSync(readFileSync(join(webBuild, 'algo.html')), {level: 9}).length)} gzipped`);
 
 // --- the menu's picture, and the minimal page beside the site ----------------
@@ -149,7 +144,7 @@ async function openMeasured(url, {cpu = 1, network = null} = {}) {
 }
 
 const PAGES = {page: '', minimal: 'minimal.html'};
-const loads = {};
+const loads = {}, sent = {};
 for (let i = 0; i < LOADS; ++i)
   for (const server of ['plain', 'gzip'])
     for (const [speed, conditions] of [['1x', {}], ['slow', SLOW]])
@@ -157,6 +152,11 @@ for (let i = 0; i < LOADS; ++i)
         const {context, page} = await openMeasured(base(server) + path, conditions);
         const key = `${which} ${server} ${speed}`;
         (loads[key] ??= []).push(await page.evaluate(() => window.algoMeasured.menuMs));
+        // What the visit fetched until then: the page and every file it asked for.
+        if (speed === '1x' && i === 0)
+          sent[key] = await page.evaluate(() => performance.getEntries()
+              .filter(e => e.entryType === 'navigation' || e.entryType === 'resource')
+              .reduce((sum, e) => sum + e.transferSize, 0));
         await context.close();
       }
 
@@ -235,6 +235,10 @@ for (const server of ['plain', 'gzip'])
                  (server === 'plain' ? 'server compresses nothing' : 'gzipping server');
     console.log(`| ${what} (${LOADS} cold loads) | ${ms(p)} | ${ms(m)} | ${ratio(p, m)} |`);
   }
+for (const server of ['plain', 'gzip'])
+  console.log(`| bytes a visit fetches, ${server === 'plain' ? 'server compresses nothing' : 'gzipping server'} ` +
+              `| ${kb(sent[`page ${server} 1x`])} | ${kb(sent[`minimal ${server} 1x`])} | ` +
+              `${(sent[`page ${server} 1x`] / sent[`minimal ${server} 1x`]).toFixed(2)} x |`);
 console.log(`| key drawn, CPU 6x (${keys.page.length} keys) | ${ms(keys.page).replace(/ ms/g, '')} ms | ` +
             `${ms(keys.minimal).replace(/ ms/g, '')} ms | ${ratio(keys.page, keys.minimal)} |`);
 const above = name => idle[name].map((v, i) => v - idle.blank[i]);
