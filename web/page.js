@@ -31,34 +31,13 @@
   }
 
   // --- loading -------------------------------------------------------------
-  async function gunzip(base64) {
-    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
-  }
-
-  async function fetchBytes(name) {
-    const response = await fetch(name);
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
-  }
-
-  // algo.html carries the program in itself; the site fetches it.
-  async function loadProgram() {
-    const embedded = window.ALGO_EMBEDDED;
-    const [wasm, res] = embedded
-        ? await Promise.all([gunzip(embedded.wasm), gunzip(embedded.res)])
-        : await Promise.all([fetchBytes('algo.wasm'), fetchBytes('algo.res')]);
-    if (!wasm) throw new Error('algo.wasm не найден');
-    return {compiled: await WebAssembly.compile(wasm), res};
-  }
-  const loaded = loadProgram();
+  const loaded = algoProgram.load('algo.html');
 
   // ?keys=FILE: a key script from the page's folder, played in real time.
   async function loadKeys() {
     const name = params.get('keys');
     if (!name) return null;
-    const text = await fetchBytes(name);
+    const text = await algoProgram.fetchBytes(name);
     if (!text) throw new Error('Не удалось прочитать ' + name);
     return {name: name.split('/').pop(), text};
   }
@@ -85,6 +64,7 @@
         program = null;
         body.dataset.exitCode = String(code);
         endOverlay.hidden = false;
+        AlgoResults.ended();
         setState('ended');
         document.getElementById('restart').focus();
       },
@@ -117,6 +97,7 @@
     const args = [];
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (keys) args.push('--keys', keys.name);
+    args.push(...AlgoResults.arguments());
     setState('running');
     const page = pageFor();
     const instance = await createAlgo({

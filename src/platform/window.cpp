@@ -27,6 +27,24 @@ constexpr int MAX_PRESCALE = 8;
 // Outside events are fetched at most this often by polls that do not wait.
 constexpr Uint64 PUMP_EVERY_MS = 2;
 constexpr const char* TITLE = "Алгоритмы";
+// The desktop entry's StartupWMClass, whatever the program file is called.
+constexpr const char* WINDOW_CLASS = "algo";
+
+// The desktop icon at 64 pixels, RGBA rows (tools/iconc --embed).
+constexpr int ICON_SIZE = 64;
+constexpr unsigned char ICON_RGBA[] = {
+#include "platform/window_icon.inc"
+};
+static_assert(sizeof ICON_RGBA == ICON_SIZE * ICON_SIZE * 4);
+
+void set_own_icon(SDL_Window* window) {
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(ICON_RGBA), ICON_SIZE,
+                                         ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 std::uint64_t local_microseconds_since_midnight() {
   timespec now{};
@@ -340,6 +358,7 @@ bool WindowBackend::open(std::string& error) {
   int init = 0;
   {
     QuietStderr quiet;
+    setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
     init = SDL_Init(SDL_INIT_VIDEO);
   }
   if (init != 0) {
@@ -364,6 +383,7 @@ bool WindowBackend::open(std::string& error) {
   window_ =
       SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, LOGICAL_WIDTH * scale,
                        LOGICAL_HEIGHT * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) set_own_icon(window_);
   if (window_) renderer_ = create_renderer(window_, prescale_);
   if (renderer_) screen_ = create_screen_texture(window_, renderer_);
   SDL_RendererInfo info{};
