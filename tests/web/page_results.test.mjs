@@ -2,7 +2,7 @@
 // played in site/ and in algo.html opened from disk (?part=N, ?pupil=), the
 // «Результаты» button shows them, «Скачать таблицу» gives the journal's CSV,
 // «Очистить» asks first and empties the table. Any page error fails.
-// Environment: ALGO_WEB_BUILD (default build-web/).
+// Environment: ALGO_NATIVE_BUILD and ALGO_WEB_BUILD (default build/ and build-web/).
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
@@ -11,10 +11,11 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {serve} from '../../web/serve.mjs';
 import {launchChromium} from './chromium.mjs';
-import {CLOSE_GRADE, playSteps, ROUTES, stepsOf} from './routes.mjs';
+import {CLOSE_GRADE, lacksPart, playSteps, ROUTES, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const webBuild = process.env.ALGO_WEB_BUILD || join(root, 'build-web');
+const skip = lacksPart(process.env.ALGO_NATIVE_BUILD || join(root, 'build'));
 const HEADER = 'Дата;Время;Ученик;Компьютер;Упражнение;Этап;Ошибки;Оценка;Верных ответов;' +
     'Неверных ответов;Подсказок;Секунд;Итог';
 
@@ -47,7 +48,7 @@ async function playPart(url, part) {
 const tableRows = page => page.$$eval('#results tbody tr', rows => rows.map(r => [...r.cells].map(c => c.textContent)));
 
 for (const where of ['site', 'algo.html']) {
-  test(`${where}: results kept in the browser, shown, downloaded and cleared`, async () => {
+  test(`${where}: results kept in the browser, shown, downloaded and cleared`, {skip}, async () => {
     const query = `?part=4&clock=${ROUTES[4].clock}&pupil=${encodeURIComponent('Петя Р.')}`;
     const url = where === 'site' ? site + query : pathToFileURL(join(webBuild, 'algo.html')).href + query;
     const {page, errors} = await playPart(url, 4);
