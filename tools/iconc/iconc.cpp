@@ -1,9 +1,11 @@
 // iconc: the desktop icon, a small flowchart made of the program's own
 // blocks, digit glyphs and arrow colours, on a tile of the chart's colour.
 //
-//   iconc --palette palette.txt [--out DIR --name ID] [--embed FILE] IMAGE_SOURCE.img...
+//   iconc --palette palette.txt [--out DIR --name ID [--sizes N,N...]] [--embed FILE]
+//         IMAGE_SOURCE.img...
 //
-// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256, and with
+// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256 (or the sizes
+// given: multiples of 16 below 64, of 64 from there on), and with
 // --embed the 64-pixel icon as the RGBA bytes of a C array's initialiser,
 // which the window includes to set its own icon. The 64-pixel
 // icon is drawn pixel for pixel from the images; 128 and 256 repeat every
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,8 +23,8 @@
 #include <vector>
 
 #include "palette_source.h"
+#include "rgb_png.h"
 #include "tools/imagec/source.h"
-#include "tools/png_io/png_io.h"
 
 namespace {
 
@@ -95,18 +98,16 @@ bool compose(const std::vector<imagec::Image>& images, Master& m, std::string& e
 
 std::uint8_t eight_bit(std::uint8_t v6) { return static_cast<std::uint8_t>(v6 << 2 | v6 >> 4); }
 
-png_io::Rgba rgba_of(const std::vector<int>& index, int n,
-                     const std::array<std::uint8_t, 768>& dac) {
-  png_io::Rgba out;
-  out.width = out.height = n;
-  out.pixels.assign(static_cast<std::size_t>(n * n * 4), 0);
+std::vector<std::uint8_t> rgba_of(const std::vector<int>& index, int n,
+                                  const std::array<std::uint8_t, 768>& dac) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(n * n * 4), 0);
   for (std::size_t i = 0; i < index.size(); ++i) {
     if (index[i] == NONE) continue;
     const auto c = static_cast<std::size_t>(index[i]) * 3;
-    out.pixels[i * 4] = eight_bit(dac[c]);
-    out.pixels[i * 4 + 1] = eight_bit(dac[c + 1]);
-    out.pixels[i * 4 + 2] = eight_bit(dac[c + 2]);
-    out.pixels[i * 4 + 3] = 255;
+    out[i * 4] = eight_bit(dac[c]);
+    out[i * 4 + 1] = eight_bit(dac[c + 1]);
+    out[i * 4 + 2] = eight_bit(dac[c + 2]);
+    out[i * 4 + 3] = 255;
   }
   return out;
 }
@@ -213,17 +214,17 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: iconc --palette FILE [--out DIR --name ID] [--embed FILE] "
+               "usage: iconc --palette FILE [--out DIR --name ID [--sizes N,N...]] [--embed FILE] "
                "IMAGE_SOURCE...\n");
   return 2;
 }
 
 // "0x12, 0x34, ..." sixteen bytes a line.
-bool write_embedded(const std::string& path, const png_io::Rgba& icon) {
+bool write_embedded(const std::string& path, const std::vector<std::uint8_t>& icon) {
   std::ofstream out(path, std::ios::binary);
   char byte[8];
-  for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
-    std::snprintf(byte, sizeof byte, "0x%02x,", icon.pixels[i]);
+  for (std::size_t i = 0; i < icon.size(); ++i) {
+    std::snprintf(byte, sizeof byte, "0x%02x,", icon[i]);
     out << byte << (i % 16 == 15 ? "\n" : " ");
   }
   return static_cast<bool>(out.flush());
@@ -234,6 +235,7 @@ bool write_embedded(const std::string& path, const png_io::Rgba& icon) {
 int main(int argc, char** argv) {
   std::string palette_path, out_dir, name, embed;
   std::vector<std::string> sources;
+  std::vector<int> sizes = {16, 32, 48, 64, 128, 256};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -245,6 +247,16 @@ int main(int argc, char** argv) {
       name = value();
     } else if (arg == "--embed") {
       embed = value();
+    } else if (arg == "--sizes") {
+      sizes.clear();
+      const std::string list = value();
+      for (std::size_t at = 0; at < list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const int n = std::atoi(list.substr(at, comma - at).c_str());
+        if (n < 16 || n % (n < MASTER ? 16 : MASTER) != 0) return usage();
+        sizes.push_back(n);
+        at = comma + 1;
+      }
     } else if (!arg.empty() && arg[0] == '-') {
       return usage();
     } else {
@@ -273,7 +285,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "iconc: cannot write %s\n", embed.c_str());
     return 1;
   }
-  for (int n : {16, 32, 48, 64, 128, 256}) {
+  for (int n : sizes) {
     if (out_dir.empty()) break;
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
     const std::filesystem::path dir = std::filesystem::path(out_dir) / size / "apps";
@@ -281,9 +293,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     const std::vector<int> index =
         n >= MASTER ? repeated(master, n / MASTER) : miniature(images, n);
-    if (!png_io::write_rgba((dir / (name + ".png")).string(), rgba_of(index, n, palette.rgb),
-                            error)) {
-      std::fprintf(stderr, "iconc: %s\n", error.c_str());
+    const std::string file = (dir / (name + ".png")).string();
+    if (!tools::write_rgba_png(file, n, n, rgba_of(index, n, palette.rgb))) {
+      std::fprintf(stderr, "iconc: cannot write %s\n", file.c_str());
       return 1;
     }
   }
