@@ -7,7 +7,7 @@
 set -euo pipefail
 ALGO_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
-ALGO_PACKAGES=(chromium firefox-esr nodejs)
+ALGO_PACKAGES=(chromium firefox-esr nodejs poppler-utils)
 # npm comes with some builds of nodejs and as a package of its own in Debian's.
 if command -v npm >/dev/null; then install_missing; else install_missing npm; fi
 "$ALGO_ROOT/web.sh"

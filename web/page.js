@@ -2,7 +2,7 @@
 // keys, and shows how it ended. The program's side is src/platform/browser.cpp.
 'use strict';
 (() => {
-  const WIDTH = 320, HEIGHT = 200, ASPECT = 4 / 3;
+  const ASPECT = 4 / 3;
   const body = document.body;
   const stage = document.getElementById('stage');
   const frame = document.getElementById('frame');
@@ -13,7 +13,6 @@
   const hint = document.getElementById('hint');
   const messages = document.getElementById('messages');
   const context = canvas.getContext('2d', {alpha: false});
-  const image = context.createImageData(WIDTH, HEIGHT);
   const params = new URLSearchParams(location.search);
   const encoder = new TextEncoder();
 
@@ -31,36 +30,34 @@
   }
 
   // --- loading -------------------------------------------------------------
-  async function gunzip(base64) {
-    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
-  }
-
-  async function fetchBytes(name) {
-    const response = await fetch(name);
-    if (!response.ok) return null;
-    return new Uint8Array(await response.arrayBuffer());
-  }
-
-  // algo.html carries the program in itself; the site fetches it.
-  async function loadProgram() {
-    const embedded = window.ALGO_EMBEDDED;
-    const [wasm, res] = embedded
-        ? await Promise.all([gunzip(embedded.wasm), gunzip(embedded.res)])
-        : await Promise.all([fetchBytes('algo.wasm'), fetchBytes('algo.res')]);
-    if (!wasm) throw new Error('algo.wasm не найден');
-    return {compiled: await WebAssembly.compile(wasm), res};
-  }
-  const loaded = loadProgram();
+  const loaded = algoProgram.load('algo.html');
 
   // ?keys=FILE: a key script from the page's folder, played in real time.
+  // Only a relative path that stays inside the folder is taken; the program
+  // gets it under a fixed name, so that no name can reach its other files.
+  const KEYS_FILE = 'script.keys';
+  function keysAddress(name) {
+    const folder = new URL('.', location.href);
+    const url = new URL(name, location.href);
+    url.hash = '';
+    // Resolved one folder deeper, a climb out shows even where the page's
+    // folder is the root.
+    const deeper = new URL('x/', folder);
+    const climbs = !new URL(name, deeper).pathname.startsWith(deeper.pathname);
+    const relative = !/^[a-z][a-z0-9+.-]*:/i.test(name) && !/^[\\/]/.test(name) &&
+        !name.includes('\\');
+    if (!relative || climbs || url.origin !== folder.origin ||
+        !url.pathname.startsWith(folder.pathname) || url.pathname === folder.pathname)
+      throw new Error('Сценарий ?keys= берётся только из папки страницы: ' + name);
+    return url;
+  }
   async function loadKeys() {
     const name = params.get('keys');
     if (!name) return null;
-    const text = await fetchBytes(name);
-    if (!text) throw new Error('Не удалось прочитать ' + name);
-    return {name: name.split('/').pop(), text};
+    const url = keysAddress(name);
+    const text = await algoProgram.fetchBytes(url).catch(() => null);
+    if (!text) throw new Error('Не удалось прочитать сценарий ' + name);
+    return {text};
   }
 
   // --- the program's side of the page -------------------------------------
@@ -75,9 +72,10 @@
           sleeper = {resolve, timer};
         });
       },
+      // rgba: the rows of the rectangle at (x, y), one after another.
       draw(rgba, x, y, w, h) {
-        image.data.set(rgba);
-        context.putImageData(image, 0, 0, x, y, w, h);
+        context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset,
+                                                                 rgba.length), w, h), x, y);
         if (!body.dataset.firstDrawMs) body.dataset.firstDrawMs = performance.now().toFixed(1);
       },
       textLine: showMessage,
@@ -85,6 +83,7 @@
         program = null;
         body.dataset.exitCode = String(code);
         endOverlay.hidden = false;
+        AlgoResults.ended();
         setState('ended');
         document.getElementById('restart').focus();
       },
@@ -105,21 +104,28 @@
     messages.textContent = '';
     delete body.dataset.exitCode;
     setState('loading');
+    const page = pageFor();
+    // Whatever goes wrong before the program runs, or while it starts,
+    // ends the page with its message.
+    const fail = e => {
+      if (body.dataset.state === 'ended') return;
+      showMessage(String((e && e.message) || e));
+      page.ended(1);
+    };
     let files, keys;
     try {
       [files, keys] = await Promise.all([loaded, loadKeys()]);
+      if (typeof createAlgo !== 'function') throw new Error('Не удалось загрузить algo.js');
     } catch (e) {
-      showMessage(String(e.message || e));
-      body.dataset.exitCode = '1';
-      setState('ended');
+      fail(e);
       return;
     }
     const args = [];
     if (params.has('clock')) args.push('--clock', params.get('clock'));
-    if (keys) args.push('--keys', keys.name);
+    if (keys) args.push('--keys', KEYS_FILE);
+    args.push(...AlgoResults.arguments());
     setState('running');
-    const page = pageFor();
-    const instance = await createAlgo({
+    const settings = {
       arguments: args,
       page,
       print: line => console.log(line),
@@ -136,11 +142,19 @@
         WebAssembly.instantiate(files.compiled, imports).then(i => receive(i, files.compiled));
         return {};
       },
+      onAbort: fail,
       preRun: [m => {
         if (files.res) m.FS.writeFile('algo.res', files.res);
-        if (keys) m.FS.writeFile(keys.name, keys.text);
+        if (keys) m.FS.writeFile(KEYS_FILE, keys.text);
       }],
-    });
+    };
+    let instance;
+    try {
+      instance = await createAlgo(settings);
+    } catch (e) {
+      fail(e);
+      return;
+    }
     if (body.dataset.state === 'running') program = instance;
   }
 
@@ -292,4 +306,10 @@
   layout();
   canvas.focus();
   run();
+
+  // --- offline ---------------------------------------------------------------
+  // The served site keeps itself for visits with no network (web/sw.js); a
+  // page from disk has no service worker.
+  if ('serviceWorker' in navigator && !window.ALGO_EMBEDDED && location.protocol !== 'file:')
+    addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
 })();

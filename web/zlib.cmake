@@ -3,7 +3,7 @@
 # (crc32, compressBound, compress2). Their declarations come from the
 # machine's zlib headers (zlib1g-dev), their bodies from web/zlib_node.js,
 # which hands them to node's zlib: shots are written by headless runs under
-# node; a page writes none. web.sh names the folder of those headers.
+# node, or stored unpacked in a page. web.sh names the folder of those headers.
 if(NOT EXISTS "${ALGO_HOST_ZLIB_INCLUDE}/zlib.h")
   message(FATAL_ERROR "ALGO_HOST_ZLIB_INCLUDE: the folder of the machine's zlib.h (see web.sh)")
 endif()

@@ -19,6 +19,10 @@ class Backend {
   // The tick count and the key script's time are read from it.
   virtual std::uint64_t now() = 0;
   virtual TimeOfDay time_of_day() = 0;
+  // The computer's local date and time unless the backend keeps its own.
+  virtual LocalDateTime local_date_time();
+  // A JSON object for the page around the program; only a page takes it.
+  virtual void report(std::string_view /*json*/) {}
   // Takes in what happened outside the program (window events) and shows
   // the screen if it changed.
   virtual void pump() {}

@@ -1,6 +1,22 @@
 #include "platform/clock.h"
 
+#include <chrono>
+
 namespace platform {
+
+LocalDateTime date_time_of_subticks(std::uint64_t subticks) {
+  using namespace std::chrono;
+  const auto day =
+      sys_days{year{2000} / January / 1} + days{static_cast<int>(subticks / SUBTICKS_PER_DAY)};
+  const year_month_day date{day};
+  const TimeOfDay t = time_of_day_of_subticks(subticks);
+  return {static_cast<int>(date.year()),
+          static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())),
+          t.hour,
+          t.minute,
+          t.second};
+}
 
 std::optional<std::uint32_t> parse_clock(std::string_view text) {
   if (text.size() != 8 || text[2] != ':' || text[5] != ':') return std::nullopt;

@@ -79,6 +79,13 @@ static_assert(subticks_at_microseconds(microseconds_of_subticks(12345)) == 12345
 static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).hour == 12);
 static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).minute == 0);
 
+// The virtual clock as a date and time; its first day is 2000-01-01.
+LocalDateTime date_time_of_subticks(std::uint64_t subticks);
+// The seconds of a span of virtual time.
+constexpr double seconds_of_subticks(std::uint64_t subticks) {
+  return static_cast<double>(subticks) * TIMER_DIVISOR / (SUBTICKS_PER_TICK * TIMER_HZ);
+}
+
 // "HH:MM:SS" (24-hour) as seconds since midnight; nothing when malformed.
 std::optional<std::uint32_t> parse_clock(std::string_view text);
 

@@ -21,6 +21,7 @@ class HeadlessBackend final : public Backend {
 
   std::uint64_t now() override { return clock_; }
   TimeOfDay time_of_day() override { return time_of_day_of_subticks(clock_); }
+  LocalDateTime local_date_time() override { return date_time_of_subticks(clock_); }
   void after_poll() override { clock_ += HEADLESS_STEP; }
   void wait_until(std::optional<std::uint64_t> moment) override {
     clock_ = std::max(clock_ + HEADLESS_STEP, moment.value_or(0));

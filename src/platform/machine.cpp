@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/wait.h"
@@ -201,11 +203,38 @@ void write_error_line(std::string_view utf8) {
   std::fflush(stderr);
 }
 
+LocalDateTime Backend::local_date_time() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+          local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
+}
+
+double run_seconds() {
+  Machine& m = machine();
+  return m.backend ? seconds_of_subticks(m.backend->now()) : 0.0;
+}
+
+LocalDateTime local_date_time() {
+  Machine& m = machine();
+  return m.backend ? m.backend->local_date_time() : date_time_of_subticks(0);
+}
+
+void report(std::string_view json) {
+  Machine& m = machine();
+  if (m.reports) m.reports->emplace_back(json);
+  if (m.backend) m.backend->report(json);
+}
+
+void call_before_end(void (*action)()) { machine().before_end = action; }
+
 void end_process(int code) {
   static bool ending = false;
   if (ending) std::_Exit(code);  // a failure while ending: stop at once
   ending = true;
   Machine& m = machine();
+  if (auto* before = std::exchange(m.before_end, nullptr)) before();
   if (m.driver)
     code = m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
   if (m.end_hook) {

@@ -56,7 +56,9 @@ struct Machine {
   // Unit tests: lines of the text screen are kept here instead of printed,
   // and the end of the run is handed to this instead of ending the process.
   std::vector<std::string>* text_lines = nullptr;
+  std::vector<std::string>* reports = nullptr;  // what report() hands the page
   std::function<void(int code)> end_hook;
+  void (*before_end)() = nullptr;
 };
 
 Machine& machine();

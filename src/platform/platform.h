@@ -84,8 +84,26 @@ void write_text_line(std::string_view cp866);
 // the pupil's screen never shows it.
 void write_error_line(std::string_view utf8);
 
+// --- results ---------------------------------------------------------------------
+// Seconds on the run's clock, the one a key script follows (virtual in a
+// headless run): only the time between two readings means anything.
+// Reading it changes nothing the program waits for.
+double run_seconds();
+struct LocalDateTime {
+  int year, month, day, hour, minute, second;
+};
+// The local date and time: the computer's, or in a headless run the virtual
+// clock's, whose first day is 2000-01-01.
+LocalDateTime local_date_time();
+// Hands one JSON object to the page that runs the program (a no-op outside
+// a browser).
+void report(std::string_view json);
+
 // --- process -----------------------------------------------------------------------
 // Ends the run with the given exit code: final shot, trace exit event, cleanup.
 [[noreturn]] void end_process(int code);
+// Called first when the run ends, whichever way (before the trace's exit
+// event); one at a time, nullptr for none.
+void call_before_end(void (*action)());
 
 }  // namespace platform

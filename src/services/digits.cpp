@@ -6,6 +6,7 @@
 #include "assets/stored_images.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
+#include "services/results.h"
 #include "trace/trace.h"
 
 namespace services {
@@ -73,8 +74,14 @@ void show_grade(std::int16_t error_count) {
   lay_out(GRADE_DIGITS_X, ERRORS_BOTTOM, 0, errors);
   trace_digits(GRADE_DIGITS_X, GRADE_BOTTOM, 0, grade);
   lay_out(GRADE_DIGITS_X, GRADE_BOTTOM, 0, grade);
+  grade_shown(error_count, grade[0]);
   gfx::flush_keyboard();
   gfx::wait_for_key();
+}
+
+void hint_pause() {
+  hint_taken();
+  verdict_pause();
 }
 
 void verdict_pause() {

@@ -16,5 +16,7 @@ char grade_for(std::int16_t error_count);
 void show_grade(std::int16_t error_count);
 // About 101 ticks, ended early by a key, which stays in the buffer.
 void verdict_pause();
+// The same pause after a hint is shown; the hint counts for the results.
+void hint_pause();
 
 }  // namespace services

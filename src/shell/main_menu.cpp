@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "services/background.h"
 #include "services/main_font.h"
+#include "services/results.h"
 #include "shell/menu_items.h"
 
 namespace shell {
@@ -78,7 +79,9 @@ void run_program() {
       gfx::clear_screen();
       const MenuItem& item = menu_items()[menu.selected_item];
       if (item.run == nullptr) end_program();
+      services::begin_exercise(item.id, item.caption);
       item.run();
+      services::end_exercise();
       gfx::flush_keyboard();
       gfx::clear_screen();
       services::load_screen(services::ScreenId::MENU);

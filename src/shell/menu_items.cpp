@@ -23,18 +23,19 @@ void construct_and_run() {
 }
 
 constexpr std::array MENU = {
-    MenuItem{"Алгоритмы. Часть 1"_cp866, &construct_and_run<exercises::ordering::OrderingExercise>},
-    MenuItem{"Алгоритмы. Часть 2"_cp866,
+    MenuItem{"part1", "Алгоритмы. Часть 1"_cp866,
+             &construct_and_run<exercises::ordering::OrderingExercise>},
+    MenuItem{"part2", "Алгоритмы. Часть 2"_cp866,
              &construct_and_run<exercises::series::SeriesCompletionExercise>},
-    MenuItem{"Алгоритмы. Часть 3"_cp866,
+    MenuItem{"part3", "Алгоритмы. Часть 3"_cp866,
              &construct_and_run<exercises::matching::SeriesMatchExercise>},
-    MenuItem{"Алгоритмы. Часть 4"_cp866,
+    MenuItem{"part4", "Алгоритмы. Часть 4"_cp866,
              &construct_and_run<exercises::matching::ReverseMatchExercise>},
-    MenuItem{"Алгоритмы. Часть 5"_cp866,
+    MenuItem{"part5", "Алгоритмы. Часть 5"_cp866,
              &construct_and_run<exercises::flowchart::FlowchartBuildExercise>},
-    MenuItem{"Алгоритмы. Часть 6"_cp866,
+    MenuItem{"part6", "Алгоритмы. Часть 6"_cp866,
              &construct_and_run<exercises::flowchart::FlowchartReadExercise>},
-    MenuItem{"ВЫХОД"_cp866, nullptr},
+    MenuItem{"", "ВЫХОД"_cp866, nullptr},
 };
 
 }  // namespace

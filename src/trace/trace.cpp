@@ -189,8 +189,19 @@ JsonLine& JsonLine::list(std::string_view k, std::span<const std::uint8_t> value
   return *this;
 }
 
-void JsonLine::emit() {
+JsonLine& JsonLine::raw(std::string_view k, std::string_view json) {
+  key(k);
+  text_ += json;
+  return *this;
+}
+
+const std::string& JsonLine::finish() {
   text_ += '}';
+  return text_;
+}
+
+void JsonLine::emit() {
+  finish();
   if (tracing()) trace_line(text_);
 }
 

@@ -19,7 +19,10 @@ class JsonLine {
   JsonLine& str(std::string_view key, std::string_view utf8);
   JsonLine& pair(std::string_view key, long long a, long long b);              // "key":[a,b]
   JsonLine& list(std::string_view key, std::span<const std::uint8_t> values);  // "key":[a,b,...]
+  JsonLine& raw(std::string_view key, std::string_view json);  // a value written as it is
   void emit();
+  // Closes the object without writing it to the trace; the line is text().
+  const std::string& finish();
   const std::string& text() const { return text_; }
 
  private:

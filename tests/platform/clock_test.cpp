@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace platform {
 namespace {
 
@@ -23,6 +25,28 @@ TEST(Clock, ASetSecondReadsBackAsThatSecond) {
     const TimeOfDay t = time_of_day_of_subticks(subticks_at_second(s));
     EXPECT_EQ(static_cast<std::uint32_t>(t.hour * 3600 + t.minute * 60 + t.second), s);
     EXPECT_EQ(t.hundredths, 0) << s;  // less than 1/16 tick (3.4 ms) after the second
+  }
+}
+
+// The virtual clock's calendar starts on 2000-01-01 and turns at midnight,
+// also over the leap day and the end of a year.
+TEST(Clock, TheVirtualDateTurnsAtMidnight) {
+  struct Case {
+    std::uint64_t day;
+    std::uint32_t second;
+    LocalDateTime expected;
+  } const cases[] = {
+      {0, 12 * 3600, {2000, 1, 1, 12, 0, 0}}, {0, 86'399, {2000, 1, 1, 23, 59, 59}},
+      {1, 0, {2000, 1, 2, 0, 0, 0}},          {59, 3661, {2000, 2, 29, 1, 1, 1}},
+      {366, 0, {2001, 1, 1, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const LocalDateTime t =
+        date_time_of_subticks(c.day * SUBTICKS_PER_DAY + subticks_at_second(c.second));
+    EXPECT_EQ(std::tie(t.year, t.month, t.day, t.hour, t.minute, t.second),
+              std::tie(c.expected.year, c.expected.month, c.expected.day, c.expected.hour,
+                       c.expected.minute, c.expected.second))
+        << c.day << " " << c.second;
   }
 }
 

@@ -16,6 +16,7 @@ HeadlessBackend* clock_backend = nullptr;
 replay::ScriptedRun* scripted_run = nullptr;
 std::vector<std::string> captured_text;
 std::vector<std::string> captured_trace;
+std::vector<std::string> captured_reports;
 
 }  // namespace
 
@@ -23,6 +24,7 @@ void start_headless_for_tests(const TestMachine& options) {
   close_trace();
   captured_text.clear();
   captured_trace.clear();
+  captured_reports.clear();
   trace_to_memory(options.trace ? &captured_trace : nullptr);
   auto backend = std::make_unique<HeadlessBackend>(subticks_at_second(options.clock_seconds));
   clock_backend = backend.get();
@@ -33,6 +35,7 @@ void start_headless_for_tests(const TestMachine& options) {
   scripted_run = run.get();
   m.driver = std::move(run);
   m.text_lines = &captured_text;
+  m.reports = &captured_reports;
   m.end_hook = [](int code) { throw ProcessEnded{code}; };
   set_heap_limit(options.heap_limit);
 }
@@ -65,6 +68,7 @@ void advance_ticks(std::uint32_t ticks) {
 bool text_screen_shown() { return machine().text_shown; }
 
 const std::vector<std::string>& text_lines() { return captured_text; }
+const std::vector<std::string>& reports() { return captured_reports; }
 
 const std::vector<std::string>& trace_lines() { return captured_trace; }
 

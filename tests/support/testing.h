@@ -66,6 +66,8 @@ void advance_ticks(std::uint32_t ticks);
 bool text_screen_shown();
 // Lines written to the text screen (UTF-8), in order.
 const std::vector<std::string>& text_lines();
+// What platform::report handed the page, in order.
+const std::vector<std::string>& reports();
 // Every trace line emitted since the start (with TestMachine::trace).
 const std::vector<std::string>& trace_lines();
 void clear_trace();

@@ -1,9 +1,13 @@
 // iconc: the desktop icon, a small flowchart made of the program's own
 // blocks, digit glyphs and arrow colours, on a tile of the chart's colour.
 //
-//   iconc --palette palette.txt --out DIR --name ID IMAGE_SOURCE.img...
+//   iconc --palette palette.txt [--out DIR --name ID [--sizes N,N...]] [--embed FILE]
+//         IMAGE_SOURCE.img...
 //
-// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256. The 64-pixel
+// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256 (or the sizes
+// given: multiples of 16 below 64, of 64 from there on), and with
+// --embed the 64-pixel icon as the RGBA bytes of a C array's initialiser,
+// which the window includes to set its own icon. The 64-pixel
 // icon is drawn pixel for pixel from the images; 128 and 256 repeat every
 // pixel, so they stay sharp. The small sizes are too small for the blocks'
 // labels: they draw the same chart in miniature, pixel for pixel, in the
@@ -11,13 +15,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "palette_source.h"
+#include "rgb_png.h"
 #include "tools/imagec/source.h"
-#include "tools/png_io/png_io.h"
 
 namespace {
 
@@ -91,18 +97,16 @@ bool compose(const std::vector<imagec::Image>& images, Master& m, std::string& e
 
 std::uint8_t eight_bit(std::uint8_t v6) { return static_cast<std::uint8_t>(v6 << 2 | v6 >> 4); }
 
-png_io::Rgba rgba_of(const std::vector<int>& index, int n,
-                     const std::array<std::uint8_t, 768>& dac) {
-  png_io::Rgba out;
-  out.width = out.height = n;
-  out.pixels.assign(static_cast<std::size_t>(n * n * 4), 0);
+std::vector<std::uint8_t> rgba_of(const std::vector<int>& index, int n,
+                                  const std::array<std::uint8_t, 768>& dac) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(n * n * 4), 0);
   for (std::size_t i = 0; i < index.size(); ++i) {
     if (index[i] == NONE) continue;
     const auto c = static_cast<std::size_t>(index[i]) * 3;
-    out.pixels[i * 4] = eight_bit(dac[c]);
-    out.pixels[i * 4 + 1] = eight_bit(dac[c + 1]);
-    out.pixels[i * 4 + 2] = eight_bit(dac[c + 2]);
-    out.pixels[i * 4 + 3] = 255;
+    out[i * 4] = eight_bit(dac[c]);
+    out[i * 4 + 1] = eight_bit(dac[c + 1]);
+    out[i * 4 + 2] = eight_bit(dac[c + 2]);
+    out[i * 4 + 3] = 255;
   }
   return out;
 }
@@ -126,6 +130,20 @@ BlockColours colours_of(const imagec::Image& image) {
   };
   return {at(image.width / 2, 0), at(image.width / 2, image.height / 2)};
 }
+
+// The label "*2" for the small icons, where the font's glyphs would blur:
+// the sign and the digit, rows of pixels, the digit the taller.
+using Glyph = std::vector<std::string>;
+struct Glyphs {
+  std::array<Glyph, 2> glyphs;
+  int gap;
+};
+const Glyphs SMALL_LABEL = {
+    {{{"..#..", "#.#.#", ".###.", "#.#.#", "..#.."}, {"##.", "..#", ".#.", "#..", "###"}}}, 1};
+const Glyphs LARGE_LABEL = {
+    {{{"..##..", "#.##.#", ".####.", ".####.", "#.##.#", "..##.."},
+      {".####.", "##..##", "....##", "...##.", "..##..", ".##...", "##....", "######"}}},
+    2};
 
 // The chart in miniature on an n x n grid (n a multiple of 16): a tile, a pill,
 // a link, a box with a line for its label, a link, a pill.
@@ -158,9 +176,26 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
   shape(x0, k, x1, 5 * k - 1, pill, terminal);
   shape(x0, 6 * k, x1, 10 * k - 1, 0, process);
   shape(x0, 11 * k, x1, 15 * k - 1, pill, terminal);
-  for (int x = 6 * k; x < 10 * k; ++x)
-    for (int y = 8 * k - 1 - (k - 1) / 2; y <= 8 * k - 1 + k / 2 - (k > 1); ++y)
-      index[y * n + x] = GLYPH_STROKE;
+  if (k == 1) {
+    // At 16 pixels the label is a line that stands for text.
+    for (int x = 6; x < 10; ++x) index[7 * n + x] = GLYPH_STROKE;
+  } else {
+    // From 32 pixels on the label "*2" itself, in pixel glyphs that fit the box.
+    const Glyphs& label = k == 2 ? SMALL_LABEL : LARGE_LABEL;
+    const int box_x = x0 + 1, box_y = 6 * k + 1, box_w = x1 - x0 - 1, box_h = 4 * k - 2;
+    int width = label.gap;
+    for (const Glyph& g : label.glyphs) width += static_cast<int>(g[0].size());
+    int x = box_x + (box_w - width) / 2;
+    const int top = box_y + (box_h - static_cast<int>(label.glyphs[1].size()) + 1) / 2;
+    for (const Glyph& g : label.glyphs) {
+      const int dy = (static_cast<int>(label.glyphs[1].size()) - static_cast<int>(g.size())) / 2;
+      for (std::size_t r = 0; r < g.size(); ++r)
+        for (std::size_t c = 0; c < g[r].size(); ++c)
+          if (g[r][c] == '#')
+            index[(top + dy + static_cast<int>(r)) * n + x + static_cast<int>(c)] = GLYPH_STROKE;
+      x += static_cast<int>(g[0].size()) + label.gap;
+    }
+  }
   // The arrows shrink to plain links: barbs over a few pixels read as a cross.
   for (int top : {5 * k, 10 * k})
     for (int y = top; y < top + k; ++y) index[y * n + 8 * k - 1] = OUTLINE;
@@ -168,15 +203,29 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: iconc --palette FILE --out DIR --name ID IMAGE_SOURCE...\n");
+  std::fprintf(stderr,
+               "usage: iconc --palette FILE [--out DIR --name ID [--sizes N,N...]] [--embed FILE] "
+               "IMAGE_SOURCE...\n");
   return 2;
+}
+
+// "0x12, 0x34, ..." sixteen bytes a line.
+bool write_embedded(const std::string& path, const std::vector<std::uint8_t>& icon) {
+  std::ofstream out(path, std::ios::binary);
+  char byte[8];
+  for (std::size_t i = 0; i < icon.size(); ++i) {
+    std::snprintf(byte, sizeof byte, "0x%02x,", icon[i]);
+    out << byte << (i % 16 == 15 ? "\n" : " ");
+  }
+  return static_cast<bool>(out.flush());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string palette_path, out_dir, name;
+  std::string palette_path, out_dir, name, embed;
   std::vector<std::string> sources;
+  std::vector<int> sizes = {16, 32, 48, 64, 128, 256};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -186,13 +235,27 @@ int main(int argc, char** argv) {
       out_dir = value();
     } else if (arg == "--name") {
       name = value();
+    } else if (arg == "--embed") {
+      embed = value();
+    } else if (arg == "--sizes") {
+      sizes.clear();
+      const std::string list = value();
+      for (std::size_t at = 0; at < list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const int n = std::atoi(list.substr(at, comma - at).c_str());
+        if (n < 16 || n % (n < MASTER ? 16 : MASTER) != 0) return usage();
+        sizes.push_back(n);
+        at = comma + 1;
+      }
     } else if (!arg.empty() && arg[0] == '-') {
       return usage();
     } else {
       sources.push_back(arg);
     }
   }
-  if (palette_path.empty() || out_dir.empty() || name.empty() || sources.empty()) return usage();
+  if (palette_path.empty() || out_dir.empty() != name.empty() ||
+      (out_dir.empty() && embed.empty()) || sources.empty())
+    return usage();
 
   const tools::PaletteSource palette = tools::read_palette_source(palette_path);
   for (const std::string& e : palette.errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -208,16 +271,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "iconc: %s\n", error.c_str());
     return 1;
   }
-  for (int n : {16, 32, 48, 64, 128, 256}) {
+  if (!embed.empty() && !write_embedded(embed, rgba_of(master.index, MASTER, palette.rgb))) {
+    std::fprintf(stderr, "iconc: cannot write %s\n", embed.c_str());
+    return 1;
+  }
+  for (int n : sizes) {
+    if (out_dir.empty()) break;
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
     const std::filesystem::path dir = std::filesystem::path(out_dir) / size / "apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::vector<int> index =
         n >= MASTER ? repeated(master, n / MASTER) : miniature(images, n);
-    if (!png_io::write_rgba((dir / (name + ".png")).string(), rgba_of(index, n, palette.rgb),
-                            error)) {
-      std::fprintf(stderr, "iconc: %s\n", error.c_str());
+    const std::string file = (dir / (name + ".png")).string();
+    if (!tools::write_rgba_png(file, n, n, rgba_of(index, n, palette.rgb))) {
+      std::fprintf(stderr, "iconc: cannot write %s\n", file.c_str());
       return 1;
     }
   }

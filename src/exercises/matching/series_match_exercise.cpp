@@ -114,7 +114,7 @@ void SeriesMatchExercise::draw_hint(std::uint8_t answer) {
   draw_colored_text(HINT_SHADOW_COLOR, 94, 135, text);
   draw_colored_text(HINT_COLOR, 93, 133, text);
   draw_colored_text(HINT_COLOR, 93, 134, text);
-  services::verdict_pause();
+  services::hint_pause();
 }
 
 void SeriesMatchExercise::draw_task_lines(std::string_view first, std::string_view second) {

@@ -55,7 +55,7 @@ void show_hint(const NumberText& expected) {
   gfx::set_text_style(services::main_font, 0, TEXT_SIZE);
   gfx::set_color(TYPING_COLOR);
   gfx::set_text_align(0, 0);
-  services::verdict_pause();
+  services::hint_pause();
   clear_feedback_area();
 }
 

@@ -1,0 +1,161 @@
+#include "services/results.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "machine.h"
+#include "platform/platform.h"
+#include "services/digits.h"
+#include "services/exercise.h"
+#include "services/verdict.h"
+#include "text/cp866.h"
+
+namespace {
+
+constexpr services::VerdictPlace PLACE = {47, 126, 47, 126, 138, 142};
+constexpr std::string_view CAPTION = "Алгоритмы. Часть 3"_cp866;
+
+class Results : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fresh_machine();
+    services::set_named_pupil("");
+  }
+  void TearDown() override { services::end_exercise(); }
+};
+
+// A key ends each pause at once, so only advance_ticks moves the clock much.
+void verdict(bool right) {
+  tk::push_key('7');
+  services::show_verdict(right, PLACE);
+}
+void hint() {
+  tk::push_key('7');
+  services::hint_pause();
+}
+// The grade panel empties the keyboard first and waits for a key typed after.
+void grade(std::int16_t errors) {
+  std::string error;
+  ASSERT_TRUE(tk::load_key_script("wait 1 Enter", error)) << error;
+  services::show_grade(errors);
+}
+
+std::string field(const std::string& line, const std::string& key) {
+  const std::string at = "\"" + key + "\":";
+  const auto from = line.find(at);
+  if (from == std::string::npos) return "(none)";
+  const auto start = from + at.size();
+  return line.substr(start, line.find_first_of(",}", start) - start);
+}
+
+TEST_F(Results, AGradedStageCarriesItsVerdictsHintsAndTimeToTheTraceAndThePage) {
+  services::begin_exercise("part3", CAPTION);
+  services::exercise_screen_shown();
+  tk::advance_ticks(183);  // 10.05 seconds
+  verdict(false);
+  tk::advance_ticks(91);
+  hint();
+  verdict(true);
+  grade(1);
+  const auto results = trace_of("result");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0], R"({"ev":"result","part":"part3","caption":"Алгоритмы. Часть 3","stage":1,)"
+                        R"("status":"graded","errors":1,"grade":4,"right":1,"wrong":1,"hints":1,)"
+                        R"("seconds":15,"date":"2000-01-01","time":"12:00:15"})");
+  EXPECT_TRUE(services::end_exercise());
+
+  // The page gets each judged answer and hint as it happens, then the result as traced.
+  const auto& page = tk::reports();
+  ASSERT_EQ(page.size(), 4u);
+  EXPECT_EQ(page[0],
+            R"({"ev":"answer","part":"part3","stage":1,"n":1,"right":false,"latency":10.1,)"
+            R"("date":"2000-01-01","time":"12:00:10"})");
+  EXPECT_EQ(page[1], R"({"ev":"hint","part":"part3","stage":1})");
+  EXPECT_EQ(field(page[2], "n"), "2");
+  EXPECT_EQ(field(page[2], "right"), "true");
+  EXPECT_EQ(field(page[2], "latency"), "5.0");  // since the answer before
+  EXPECT_EQ(page[3], results[0]);
+}
+
+// How a run of an exercise ends decides which stages give a result and
+// whether it counts as finished (what --part waits for).
+TEST_F(Results, AStageWithoutAGradeCountsWhenSomethingHappenedInItOrNothingElseDid) {
+  using Step = std::function<void()>;
+  const Step screen = services::exercise_screen_shown;
+  const Step right = [] { verdict(true); };
+  const Step graded = [] { grade(0); };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<std::string> stages_and_statuses;
+    bool finished;
+  } const cases[] = {
+      {"left at once", {screen}, {"1 interrupted"}, false},
+      {"left with a hint", {screen, hint}, {"1 interrupted"}, false},
+      {"left untouched after a grade", {screen, graded, screen}, {"1 graded"}, false},
+      {"left after a grade and an answer",
+       {screen, graded, screen, right},
+       {"1 graded", "2 interrupted"},
+       false},
+      {"both stages graded", {screen, graded, screen, graded}, {"1 graded", "2 graded"}, true},
+      {"the first stage skipped", {screen, right, screen, graded}, {"1 skipped", "2 graded"}, true},
+      {"skipped untouched", {screen, screen, graded}, {"1 skipped", "2 graded"}, true},
+  };
+  for (const auto& c : cases) {
+    fresh_machine();
+    services::begin_exercise("part2", CAPTION);
+    for (const auto& step : c.steps) step();
+    EXPECT_EQ(services::end_exercise(), c.finished) << c.what;
+    std::vector<std::string> got;
+    for (const auto& line : trace_of("result")) {
+      const std::string status = field(line, "status");
+      got.push_back(field(line, "stage") + " " + status.substr(1, status.size() - 2));
+    }
+    EXPECT_EQ(got, c.stages_and_statuses) << c.what;
+    for (const auto& line : trace_of("result"))
+      if (line.find("\"graded\"") == std::string::npos) {
+        EXPECT_EQ(field(line, "grade"), "null") << c.what;
+        EXPECT_EQ(field(line, "errors"), field(line, "wrong")) << c.what;
+      }
+  }
+}
+
+TEST_F(Results, AProgramEndedInsideAnExerciseGivesItsResultBeforeTheRunEnds) {
+  services::begin_exercise("part5", CAPTION);
+  services::exercise_screen_shown();
+  verdict(false);
+  EXPECT_EQ(exit_code_of([] { services::stop_program(); }), 0);
+  const auto& lines = tk::trace_lines();
+  ASSERT_EQ(trace_of("result").size(), 1u);
+  EXPECT_EQ(field(trace_of("result")[0], "status"), "\"interrupted\"");
+  EXPECT_EQ(field(trace_of("result")[0], "wrong"), "1");
+  EXPECT_LT(std::find(lines.begin(), lines.end(), trace_of("result")[0]) - lines.begin(),
+            std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+              return l.starts_with(R"({"ev":"exit")");
+            }) - lines.begin());
+  // A later end outside the exercise gives nothing more.
+  fresh_machine();
+  EXPECT_EQ(exit_code_of([] { services::stop_program(); }), 0);
+  EXPECT_TRUE(trace_of("result").empty());
+}
+
+TEST_F(Results, NothingCountsOutsideAnExerciseAndANamedPupilGoesIntoEveryResult) {
+  verdict(false);
+  hint();
+  grade(0);
+  EXPECT_TRUE(trace_of("result").empty());
+  EXPECT_TRUE(tk::reports().empty());
+
+  services::set_named_pupil("Петя \"Ш\"");
+  services::begin_exercise("part1", CAPTION);
+  services::exercise_screen_shown();
+  grade(7);
+  ASSERT_EQ(trace_of("result").size(), 1u);
+  EXPECT_EQ(field(trace_of("result")[0], "grade"), "1");
+  EXPECT_EQ(field(trace_of("result")[0], "errors"), "7");
+  EXPECT_NE(trace_of("result")[0].find(R"("pupil":"Петя \"Ш\""})"), std::string::npos);
+}
+
+}  // namespace
