@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "palette_source.h"
@@ -132,12 +133,14 @@ BlockColours colours_of(const imagec::Image& image) {
 }
 
 // The label "*2" for the small icons, where the font's glyphs would blur:
-// the sign and the digit, rows of pixels, the digit the taller.
+// the sign and the digit, rows of pixels, the digit the taller (at 16 pixels
+// the sign has only three rows).
 using Glyph = std::vector<std::string>;
 struct Glyphs {
   std::array<Glyph, 2> glyphs;
   int gap;
 };
+const Glyphs TINY_LABEL = {{{{"#.#", ".#.", "#.#"}, {"##.", "..#", ".#.", "#..", "###"}}}, 1};
 const Glyphs SMALL_LABEL = {
     {{{"..#..", "#.#.#", ".###.", "#.#.#", "..#.."}, {"##.", "..#", ".#.", "#..", "###"}}}, 1};
 const Glyphs LARGE_LABEL = {
@@ -172,33 +175,40 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
       if (inside_round(x, y, 0, 0, n - 1, n - 1, 2 * k)) index[y * n + x] = CHART;
   const BlockColours terminal = colours_of(*find(images, "TERMINAL_BLOCK"));
   const BlockColours process = colours_of(*find(images, "PROCESS_BLOCK"));
-  const int x0 = 3 * k, x1 = 13 * k - 1, pill = 2 * k - 1;
-  shape(x0, k, x1, 5 * k - 1, pill, terminal);
-  shape(x0, 6 * k, x1, 10 * k - 1, 0, process);
-  shape(x0, 11 * k, x1, 15 * k - 1, pill, terminal);
-  if (k == 1) {
-    // At 16 pixels the label is a line that stands for text.
-    for (int x = 6; x < 10; ++x) index[7 * n + x] = GLYPH_STROKE;
-  } else {
-    // From 32 pixels on the label "*2" itself, in pixel glyphs that fit the box.
-    const Glyphs& label = k == 2 ? SMALL_LABEL : LARGE_LABEL;
-    const int box_x = x0 + 1, box_y = 6 * k + 1, box_w = x1 - x0 - 1, box_h = 4 * k - 2;
-    int width = label.gap;
-    for (const Glyph& g : label.glyphs) width += static_cast<int>(g[0].size());
-    int x = box_x + (box_w - width) / 2;
-    const int top = box_y + (box_h - static_cast<int>(label.glyphs[1].size()) + 1) / 2;
-    for (const Glyph& g : label.glyphs) {
-      const int dy = (static_cast<int>(label.glyphs[1].size()) - static_cast<int>(g.size())) / 2;
-      for (std::size_t r = 0; r < g.size(); ++r)
-        for (std::size_t c = 0; c < g[r].size(); ++c)
-          if (g[r][c] == '#')
-            index[(top + dy + static_cast<int>(r)) * n + x + static_cast<int>(c)] = GLYPH_STROKE;
-      x += static_cast<int>(g[0].size()) + label.gap;
-    }
+  // Rows of the blocks: from 32 pixels on in quarters of the height; at 16 the
+  // pills shrink to two rows so that the box has room for its label.
+  struct Rows {
+    int top_pill0, top_pill1, box0, box1, bottom_pill0, bottom_pill1;
+  };
+  const Rows rows = k == 1 ? Rows{1, 2, 4, 11, 13, 14}
+                           : Rows{k, 5 * k - 1, 6 * k, 10 * k - 1, 11 * k, 15 * k - 1};
+  const int x0 = 3 * k, x1 = 13 * k - 1, pill = k == 1 ? 1 : 2 * k - 1;
+  // Two rows would be all outline: the pills are then their fill alone.
+  const BlockColours pills = k == 1 ? BlockColours{terminal.fill, terminal.fill} : terminal;
+  shape(x0 + (k == 1), rows.top_pill0, x1 - (k == 1), rows.top_pill1, pill, pills);
+  shape(x0 - (k == 1), rows.box0, x1 + (k == 1), rows.box1, 0, process);
+  shape(x0 + (k == 1), rows.bottom_pill0, x1 - (k == 1), rows.bottom_pill1, pill, pills);
+  // The label "*2" itself, in pixel glyphs that fit the box.
+  const Glyphs& label = k == 1 ? TINY_LABEL : k == 2 ? SMALL_LABEL : LARGE_LABEL;
+  const int box_x = x0 - (k == 1) + 1, box_w = x1 - x0 - 1 + 2 * (k == 1);
+  const int box_y = rows.box0 + 1, box_h = rows.box1 - rows.box0 - 1;
+  int width = label.gap;
+  for (const Glyph& g : label.glyphs) width += static_cast<int>(g[0].size());
+  int x = box_x + (box_w - width) / 2;
+  const int tallest = static_cast<int>(label.glyphs[1].size());
+  const int top = box_y + (box_h - tallest + 1) / 2;
+  for (const Glyph& g : label.glyphs) {
+    const int dy = (tallest - static_cast<int>(g.size())) / 2;
+    for (std::size_t r = 0; r < g.size(); ++r)
+      for (std::size_t c = 0; c < g[r].size(); ++c)
+        if (g[r][c] == '#')
+          index[(top + dy + static_cast<int>(r)) * n + x + static_cast<int>(c)] = GLYPH_STROKE;
+    x += static_cast<int>(g[0].size()) + label.gap;
   }
   // The arrows shrink to plain links: barbs over a few pixels read as a cross.
-  for (int top : {5 * k, 10 * k})
-    for (int y = top; y < top + k; ++y) index[y * n + 8 * k - 1] = OUTLINE;
+  for (const auto& [from, to] :
+       {std::pair{rows.top_pill1 + 1, rows.box0}, std::pair{rows.box1 + 1, rows.bottom_pill0}})
+    for (int y = from; y < to; ++y) index[y * n + 8 * k - 1] = OUTLINE;
   return index;
 }
 
