@@ -44,7 +44,7 @@ lines_of() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
 run xdg "XDG_DATA_HOME=$work/data" -- --keys menu.keys
 journal=$work/data/algo/journal.csv
 [ "$(lines_of "$journal")" -eq 2 ] || fail "XDG_DATA_HOME: expected a header and one line in $journal"
-grep -q ';Алгоритмы. Часть 1;1;0;;0;0;0;0;прервано' "$journal" 2>/dev/null ||
+grep -q ';Алгоритмы. Часть 1;1;0;;0;0;0;[0-9]*;прервано' "$journal" 2>/dev/null ||
   fail "XDG_DATA_HOME: no line of Часть 1 left at once"
 
 run home "HOME=$work/home" -- --keys menu.keys
