@@ -299,12 +299,17 @@ const STANDARDS = {
            type: 'adlcp:scormType'},
 };
 for (const v of VERSIONS) {
-  test(`the SCORM ${v === '12' ? '1.2' : '2004'} manifest`, () => {
+  test(`the SCORM ${v === '12' ? '1.2' : '2004'} manifest`, async () => {
     const std = STANDARDS[v];
     const dir = join(scratch, 'pkg' + v);
     const xml = readFileSync(join(dir, 'imsmanifest.xml'), 'utf8');
     const [manifest] = elements(xml, 'manifest');
+    const page = await browser.context.newPage();
+    const wellFormed = await page.evaluate(
+        x => !new DOMParser().parseFromString(x, 'application/xml').querySelector('parsererror'), xml);
+    await page.close();
     const checks = [
+      ['well-formed XML', wellFormed],
       ['imsmanifest.xml at the root, UTF-8 declared', xml.startsWith('<?xml version="1.0" encoding="UTF-8"?>')],
       ['the content packaging namespace', manifest.xmlns === std.namespace],
       ['the ADL namespace', manifest['xmlns:adlcp'] === std.adlcp],
