@@ -41,10 +41,11 @@ static_assert(std::atomic<bool>::is_always_lock_free &&
 std::string trace_path;
 bool trace_failed = false;
 
-[[noreturn]] void stop_by(int signal_number) {
+// Ends the process by the signal's own action: at once, or, in that
+// signal's handler, as the handler returns.
+void stop_by(int signal_number) {
   std::signal(signal_number, SIG_DFL);
   std::raise(signal_number);
-  std::_Exit(128 + signal_number);  // a signal held back by the caller
 }
 
 // False with errno set when the bytes could not all be written.
@@ -106,8 +107,10 @@ void flush_and_stop(int signal_number) {
     // A fault would come again on return; a stop from outside can wait.
     const bool from_outside = signal_number == SIGINT || signal_number == SIGTERM ||
                               signal_number == SIGHUP || signal_number == SIGQUIT;
-    if (!from_outside) stop_by(signal_number);
-    stop_pending = signal_number;
+    if (from_outside)
+      stop_pending = signal_number;
+    else
+      stop_by(signal_number);
     return;
   }
   if (trace_fd >= 0) (void)write_all(trace_buffer, trace_buffered);
