@@ -28,11 +28,12 @@ zip=$(ls "$ALGO_ROOT"/build-package/algo-*-web.zip)
 # and package the browser build made), the guide and answer keys as pages and
 # PDF, the example scripts.
 web_pages=$(cd "$ALGO_ROOT/build-web" && ls ./*.html ./*.zip 2>/dev/null | sed 's|^\./||')
-carried=(share/algo/web/site/index.html share/algo/web/site/algo.wasm share/algo/web/site/algo.js
-  share/algo/web/site/algo.res share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
+web_files="$web_pages $(cd "$ALGO_ROOT/build-web" && find site -type f | sort)"
+[ -f "$ALGO_ROOT/build-web/site/index.html" ] || fail "no site/ was built"
+carried=(share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
   share/doc/algo/answers.ru.md share/doc/algo/answers.ru.html share/doc/algo/answers.ru.pdf
   share/doc/algo/guide/menu.png share/doc/algo/examples/list4.keys share/doc/algo/examples/pokaz.keys)
-for page in $web_pages; do carried+=("share/algo/web/$page"); done
+for f in $web_files; do carried+=("share/algo/web/$f"); done
 deb_files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./usr/||')
 tgz_files=$(tar -tzf "$tgz" | sed 's|^[^/]*/||')
 for f in "${carried[@]}"; do
@@ -40,8 +41,8 @@ for f in "${carried[@]}"; do
   grep -qx "$f" <<<"$tgz_files" || fail "the .tar.gz lacks $f"
 done
 zip_files=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||')
-for f in site/index.html site/algo.wasm docs/guide.ru.pdf docs/answers.ru.pdf docs/guide.ru.html \
-  docs/answers.ru.html docs/guide/menu.png examples/pokaz.keys $web_pages; do
+for f in docs/guide.ru.pdf docs/answers.ru.pdf docs/guide.ru.html docs/answers.ru.html \
+  docs/guide/menu.png examples/pokaz.keys $web_files; do
   grep -qx "$f" <<<"$zip_files" || fail "the web zip lacks $f"
 done
 
@@ -84,6 +85,14 @@ grep -q '^Name\[ru\]=Алгоритмы$' "$app" || fail "the desktop entry has 
 grep -q '<name xml:lang="ru">Алгоритмы</name>' "/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream data has no Russian name"
 grep -q "^Icon=$id\$" "$app" || fail "the desktop entry names another icon"
+grep -q '^StartupWMClass=algo$' "$app" || fail "the desktop entry names no window class"
+# Its actions open the pages and documents the package carries.
+for action in page worksheets guide answers; do
+  grep -q "^\[Desktop Action $action\]" "$app" || fail "the desktop entry has no action $action"
+done
+for file in $(sed -n 's/^Exec=xdg-open //p' "$app"); do
+  [ -f "$file" ] || fail "a desktop action opens $file, which is not installed"
+done
 for size in 16 32 48 64 128 256; do
   file "/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "$size x $size" ||
     fail "no icon of $size pixels"
@@ -115,10 +124,10 @@ cmp -s "$work/got/start.png" "$work/want/start.png" || fail "the installed progr
 # The printed guide and answer keys: more than one page, their own words.
 for doc in guide answers; do
   pdf="/usr/share/doc/algo/$doc.ru.pdf"
-  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
+  pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
   [ "${pages:-0}" -gt 1 ] || fail "$pdf has ${pages:-no} pages"
 done
-pdftotext /usr/share/doc/algo/answers.ru.pdf - | grep -q '100-49\*2' ||
+pdftotext /usr/share/doc/algo/answers.ru.pdf - 2>/dev/null | grep -q '100-49\*2' ||
   fail "the printed answer keys lack the examples"
 grep -q 'href="answers.ru.html"' /usr/share/doc/algo/guide.ru.html ||
   fail "the guide's page does not link the answer keys"

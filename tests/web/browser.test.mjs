@@ -198,7 +198,7 @@ test('fullscreen from the button and back with F11', async () => {
 
 test('a missing algo.res: the message on the page and its exit code', async () => {
   const page = await browser.context.newPage();
-  await page.route('**/algo.res', route => route.fulfill({status: 404}));
+  await page.route('**/algo.res.gz', route => route.fulfill({status: 404}));
   await page.goto(site);
   await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
   assert.equal(await page.getAttribute('body', 'data-exit-code'), '2');
@@ -251,4 +251,97 @@ test('a malformed ?clock= ends with the command line\'s message on the page', as
   assert.equal(await page.getAttribute('body', 'data-exit-code'), '64');
   assert.match(await page.textContent('#messages'), /--clock/);
   await page.close();
+});
+
+// The results the page is handed: each judged answer and hint as it comes,
+// then the result, as the native trace's result line but for the page's date.
+test('the page\'s algoReport gets the answers, the hints and the result', async () => {
+  const keys = 'Down Down Enter wait 5 "1" wait 110 F1 wait 110 "8" wait 110 Esc wait 5 Esc\n';
+  const {page, errors} = await openPage('about:blank');
+  // Whatever the page itself sets as algoReport still gets every report.
+  await page.addInitScript(() => {
+    window.reports = [];
+    let pages = null;
+    Object.defineProperty(globalThis, 'algoReport', {
+      configurable: true,
+      get: () => text => {
+        window.reports.push(JSON.parse(text));
+        if (pages) pages(text);
+      },
+      set: f => { pages = f; },
+    });
+  });
+  await page.route('**/report.keys', r => r.fulfill({body: keys}));
+  await page.goto(`${site}?keys=report.keys&clock=${CLOCK}`);
+  await until(page, drawn, null, 'the first picture');
+  for (let i = 0; i < 40 && await page.getAttribute('body', 'data-state') !== 'ended'; ++i)
+    await page.clock.runFor(Math.ceil(20 * MS_PER_TICK));
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  const reports = await page.evaluate(() => window.reports);
+  const today = {date: '2026-01-05'};
+  assert.deepEqual(reports.map(r => [r.ev, r.part, r.stage, r.n, r.right, r.date]), [
+    ['answer', 'part3', 1, 1, false, today.date],
+    ['hint', 'part3', 1, undefined, undefined, undefined],
+    ['answer', 'part3', 1, 2, true, today.date],
+    ['result', 'part3', 1, undefined, 1, today.date],
+  ]);
+  assert.ok(reports[0].latency > 0 && /^\d\d:\d\d:\d\d$/.test(reports[0].time));
+  const {date, time, seconds, ...result} = reports[3];
+  assert.deepEqual(result, {ev: 'result', part: 'part3', caption: 'Алгоритмы. Часть 3',
+    status: 'interrupted', stage: 1, errors: 1, grade: null, right: 1, wrong: 1, hints: 1});
+  assert.ok(seconds >= 10 && seconds <= 20, `seconds ${seconds}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('installable: the manifest parses, its icons exist, and the site starts with no network after one visit', async () => {
+  const menu = nativeShots(PLAYS.find(p => p.name === 'menu'));
+  const own = await serve(join(webBuild, 'site'));
+  const url = `http://127.0.0.1:${own.address().port}/`;
+  const online = await launchChromium({serviceWorkers: 'allow'});
+  try {
+    const page = await online.context.newPage();
+    const errors = [];
+    page.on('pageerror', e => errors.push('page error: ' + e.message));
+    await page.goto(url);
+    await until(page, drawn, null, 'the first picture');
+
+    // Chromium's own reading of the manifest, and the icons it names.
+    const cdp = await page.context().newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.name, 'Алгоритмы');
+    assert.ok(['fullscreen', 'standalone'].includes(data.display), data.display);
+    assert.equal(data.orientation, 'landscape');
+    const sizes = await page.evaluate(async icons => Promise.all(icons.map(async icon => {
+      const image = new Image();
+      image.src = icon.src;
+      await image.decode();
+      return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
+    })), data.icons);
+    assert.ok(sizes.some(([s]) => s === '192x192') && sizes.some(([s]) => s === '512x512'));
+    for (const [said, real] of sizes) assert.equal(real, said);
+
+    // The worker has kept the site once it is active.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // No server and no network: the page comes from what the worker kept.
+    own.closeAllConnections();
+    await new Promise(resolve => own.close(resolve));
+    await online.context.setOffline(true);
+    await page.reload();
+    await until(page, drawn, null, 'the first picture offline');
+    await until(page, () => document.body.dataset.state === 'running', null, 'the program');
+    await expectShot(page, menu, 'menu');
+    // So does a fresh page with the page's options.
+    const second = await online.context.newPage();
+    second.on('pageerror', e => errors.push('page error: ' + e.message));
+    await second.goto(`${url}?clock=${CLOCK}`);
+    await until(second, drawn, null, 'the first picture of a fresh page offline');
+    await expectShot(second, menu, 'menu');
+    assert.deepEqual(errors, []);
+  } finally {
+    await online.close();
+    own.close();
+  }
 });
