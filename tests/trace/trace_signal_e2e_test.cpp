@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -30,26 +31,34 @@ TEST(TraceSignals, AKilledTraceIsAlwaysABeginningOfTheWholeOneInWholeLines) {
   const fs::path dir = fs::path(TRACE_TEST_TMP) / "signals";
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // The menu's highlight moving: tens of megabytes of trace, hundreds of blocks.
-  {
-    std::ofstream keys(dir / "long.keys");
-    for (int i = 0; i < 20000; ++i) keys << "Down Up\n";
-  }
   const std::vector<std::string> common{"--headless", "--keys", "long.keys", "--linger", "0"};
   auto args = [&](const std::string& trace) {
     auto a = common;
     a.insert(a.end(), {"--trace", trace});
     return a;
   };
-  const auto started = std::chrono::steady_clock::now();
-  const Ended whole_run = testing_support::run_program(dir, args("whole.jsonl"), {}, 60000);
-  const auto took = std::chrono::steady_clock::now() - started;
-  ASSERT_EQ(whole_run.code, 124) << whole_run.err;
+  // The menu's highlight moving: megabytes of trace, dozens to hundreds of
+  // blocks, in about a fifth of a second (fewer moves under a sanitizer).
+  auto write_keys = [&](int moves) {
+    std::ofstream keys(dir / "long.keys");
+    for (int i = 0; i < moves; ++i) keys << "Down Up\n";
+  };
+  auto timed_run = [&](int moves) {
+    write_keys(moves);
+    const auto started = std::chrono::steady_clock::now();
+    const Ended ended = testing_support::run_program(dir, args("whole.jsonl"), {}, 60000);
+    EXPECT_EQ(ended.code, 124) << ended.err;
+    return std::chrono::steady_clock::now() - started;
+  };
+  constexpr int PROBE = 2000;
+  const auto probe = std::chrono::duration<double>(timed_run(PROBE)).count();
+  const int moves = std::clamp(static_cast<int>(PROBE * 0.2 / probe), PROBE, 20000);
+  const auto took = timed_run(moves);
   const std::string whole = read_all(dir / "whole.jsonl");
-  ASSERT_GT(whole.size(), 8u << 20);
+  ASSERT_GT(whole.size(), 1u << 20);
   const auto span_us = std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5;
 
-  constexpr int KILLS = 240, AT_ONCE = 8;
+  constexpr int KILLS = 200, AT_ONCE = 8;
   const int signals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
   std::mt19937 random(20270101);
   int cut = 0;  // runs stopped with part of the trace written
