@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -461,8 +462,15 @@ void run_program(benchmark::State& state, bool traced, const std::string* script
       state.SkipWithError("cannot start the program");
       break;
     }
+    // The child's own CPU time, user and system: a machine busy with other
+    // work lengthens the wall clock far more than this.
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto seconds = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    state.SetIterationTime(seconds(usage.ru_utime) + seconds(usage.ru_stime));
   }
   posix_spawn_file_actions_destroy(&io);
 }
@@ -521,6 +529,7 @@ void register_cases() {
                                                    {"run_dense/traced", true, &dense_script, 3},
                                                    {"run_dense/untraced", false, &dense_script, 3}})
     RegisterBenchmark(name, run_program, traced, script)
+        ->UseManualTime()
         ->Iterations(runs)
         ->Unit(benchmark::kMillisecond);
 }
@@ -538,7 +547,7 @@ class Collector : public benchmark::ConsoleReporter {
       const double unit = r.time_unit == benchmark::kMillisecond   ? 1e6
                           : r.time_unit == benchmark::kMicrosecond ? 1e3
                                                                    : 1;
-      // Whole runs are other processes: their time is the wall clock's.
+      // Whole runs are other processes: their time is their CPU time, given by hand.
       const bool spawned = r.run_name.function_name.rfind("run", 0) == 0;
       ns[r.run_name.function_name] =
           (spawned ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime()) * unit;
