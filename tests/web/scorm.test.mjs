@@ -2,7 +2,7 @@
 // scorm-again's SCORM 1.2 and 2004 APIs in a launcher page, a package item in
 // an iframe, played with real key events. Each item's play is also run by the
 // native program headless with the same keys and clock: its trace's results
-// and answers are what the platform must have been told. Then the stored
+// are what the page must have reported. Then the stored
 // data model (scores, statuses, objectives, interactions, session time) is
 // checked, and the last error after every call of the page, also after the
 // page is left (pagehide), at the end or inside an exercise. The manifests
