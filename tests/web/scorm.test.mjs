@@ -2,9 +2,10 @@
 // scorm-again's SCORM 1.2 and 2004 APIs in a launcher page, a package item in
 // an iframe, played with real key events. Each item's play is also run by the
 // native program headless with the same keys and clock: its trace's results
-// and answers are what the platform must have been told. Then the stored
+// are what the page must have reported. Then the stored
 // data model (scores, statuses, objectives, interactions, session time) is
-// checked, and the last error after every call of the page. The manifests
+// checked, and the last error after every call of the page, also after the
+// page is left (pagehide), at the end or inside an exercise. The manifests
 // are checked against what the standards require of them.
 // Environment: ALGO_NATIVE_BUILD and ALGO_WEB_BUILD (default build/ and build-web/).
 import assert from 'node:assert/strict';
@@ -18,7 +19,7 @@ import {fileURLToPath} from 'node:url';
 import {serve} from '../../web/serve.mjs';
 import {launchChromium} from './chromium.mjs';
 import {runNative} from './native.mjs';
-import {CLOSE_GRADE, lacksPart, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
+import {CLOSE_GRADE, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
@@ -104,7 +105,7 @@ async function until(target, fn, what) {
 
 // Plays an item in the launcher; returns what the page reported, the calls
 // and the stored data model.
-async function playInPlatform(v, play, steps) {
+async function playInPlatform(v, play, steps, {leave = false} = {}) {
   const page = await browser.context.newPage();
   const errors = [];
   page.on('pageerror', e => errors.push('page error: ' + e.message));
@@ -127,17 +128,20 @@ async function playInPlatform(v, play, steps) {
   await frame.focus('#screen');
   const cdp = await page.context().newCDPSession(page);
   await playSteps(page, cdp, steps);
-  await until(frame, () => document.body.dataset.state === 'ended', 'the end');
+  if (!leave) await until(frame, () => document.body.dataset.state === 'ended', 'the end');
   const out = {
     reported: await frame.evaluate(() => window.reported),
     kept: await frame.evaluate(() => localStorage.getItem('algo.results')),
     endText: await frame.textContent('#end'),
     restartHidden: await frame.isHidden('#restart'),
-    calls: await page.evaluate(() => window.calls),
-    cmi: await page.evaluate(() => window.stored()),
   };
-  // Leaving the page after the end calls nothing more.
-  await page.close({runBeforeUnload: true});
+  // The pupil leaves the page (pagehide): after the end this calls nothing more.
+  await frame.evaluate(() => location.replace('about:blank'));
+  await until(page, () => document.querySelector('iframe').contentWindow.location.href === 'about:blank',
+              'the page left');
+  out.calls = await page.evaluate(() => window.calls);
+  out.cmi = await page.evaluate(() => window.stored());
+  await page.close();
   assert.deepEqual(errors, []);
   return out;
 }
@@ -251,11 +255,10 @@ function checkModel(v, play, reports, got) {
 }
 
 const ITEMS = ['all', 1, 2, 3, 4, 5, 6];
-const skip = lacksPart(nativeBuild);
 for (const v of VERSIONS) {
   for (const item of ITEMS) {
     test(`SCORM ${v === '12' ? '1.2' : '2004'}: the item ${item === 'all' ? 'of the whole program' : 'of Часть ' + item}`,
-         {skip}, async () => {
+         async () => {
       const play = playOf(item);
       const steps = stepsOf(play.keys);
       const native = nativeReports(play, steps);
@@ -287,6 +290,24 @@ for (const v of VERSIONS) {
   }
 }
 
+for (const v of VERSIONS) {
+  test(`SCORM ${v === '12' ? '1.2' : '2004'}: leaving the page inside an exercise ends the session`, async () => {
+    const play = {clock: ROUTES[3].clock, part: '3'};
+    const got = await playInPlatform(v, play, stepsOf('"1" wait 110 "8" wait 110'), {leave: true});
+    const v12 = v === '12';
+    const names = got.calls.map(c => c.name);
+    assert.equal(names.at(-1), v12 ? 'LMSFinish' : 'Terminate');
+    assert.equal(names.filter(n => n === (v12 ? 'LMSCommit' : 'Commit')).length, 1);
+    assert.deepEqual(got.calls.filter(c => c.error !== '0' || c.result === 'false'), []);
+    assert.deepEqual(list(got.cmi.interactions).map(i => i.result), ['wrong', 'correct'].map(
+        r => (r === 'wrong' && !v12 ? 'incorrect' : r)));
+    assert.deepEqual(list(got.cmi.objectives), []);
+    assert.equal(v12 ? got.cmi.core.lesson_status : got.cmi.completion_status, 'incomplete');
+    assert.equal(v12 ? got.cmi.core.exit : got.cmi.exit, 'suspend');
+    assert.match(v12 ? got.cmi.core.session_time : got.cmi.session_time, /^(\d{2,4}:\d\d:\d\d(\.\d{1,2})?|PT.*S)$/);
+  });
+}
+
 // --- the manifests -----------------------------------------------------------------
 const attributes = tag => Object.fromEntries([...tag.matchAll(/([\w:]+)="([^"]*)"/g)].map(m => [m[1], m[2]]));
 const elements = (xml, name) => [...xml.matchAll(new RegExp(`<${name}\\b[^>]*>`, 'g'))].map(m => attributes(m[0]));
@@ -299,12 +320,17 @@ const STANDARDS = {
            type: 'adlcp:scormType'},
 };
 for (const v of VERSIONS) {
-  test(`the SCORM ${v === '12' ? '1.2' : '2004'} manifest`, () => {
+  test(`the SCORM ${v === '12' ? '1.2' : '2004'} manifest`, async () => {
     const std = STANDARDS[v];
     const dir = join(scratch, 'pkg' + v);
     const xml = readFileSync(join(dir, 'imsmanifest.xml'), 'utf8');
     const [manifest] = elements(xml, 'manifest');
+    const page = await browser.context.newPage();
+    const wellFormed = await page.evaluate(
+        x => !new DOMParser().parseFromString(x, 'application/xml').querySelector('parsererror'), xml);
+    await page.close();
     const checks = [
+      ['well-formed XML', wellFormed],
       ['imsmanifest.xml at the root, UTF-8 declared', xml.startsWith('<?xml version="1.0" encoding="UTF-8"?>')],
       ['the content packaging namespace', manifest.xmlns === std.namespace],
       ['the ADL namespace', manifest['xmlns:adlcp'] === std.adlcp],
