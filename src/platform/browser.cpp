@@ -61,8 +61,8 @@ PageBackend* open_backend = nullptr;  // for the keys the page hands in
 
 class PageBackend final : public Backend, private QuietTicks::Clock {
  public:
-  explicit PageBackend(std::optional<std::uint32_t> clock_seconds) : start_ms_(page_now_ms()) {
-    if (clock_seconds) clock_us_ = std::uint64_t{*clock_seconds} * 1'000'000;
+  explicit PageBackend(std::optional<std::uint32_t> clock_seconds) {
+    if (clock_seconds) set_clock_.emplace(*clock_seconds);
     open_backend = this;
   }
   ~PageBackend() override {
@@ -72,11 +72,14 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
   PageBackend& operator=(const PageBackend&) = delete;
 
   std::uint64_t script_clock() override {
-    return quiet_.script_clock(subticks_of_ms(page_now_ms()));
+    const std::uint64_t real = subticks_of_ms(page_now_ms());
+    if (set_clock_) set_clock_->ticks(real);  // the script's first look starts a set clock
+    return quiet_.script_clock(real);
   }
   TimeOfDay time_of_day() override {
     quiet_.leave();
-    return time_of_day_at_microseconds(day_us());
+    if (set_clock_) return set_clock_->time_of_day(subticks_of_ms(page_now_ms()));
+    return time_of_day_at_microseconds(local_us());
   }
 
   // As in the window: a poll sleeps when only a key, the script or the next
@@ -112,7 +115,10 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
 
  private:
   // QuietTicks::Clock
-  std::uint32_t real_ticks() override { return ticks_at_microseconds(day_us()); }
+  std::uint32_t real_ticks() override {
+    if (set_clock_) return set_clock_->ticks(subticks_of_ms(page_now_ms()));
+    return ticks_at_microseconds(local_us());
+  }
   void sleep_quietly(std::uint32_t from, std::uint32_t ticks, const Wakeup& next) override {
     const QuietEnd end{from, ticks, page_now_ms() + ms_of_subticks(ticks * SUBTICKS_PER_TICK) + 1};
     sleep(next, true, &end);
@@ -126,10 +132,7 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
     double latest_ms;
   };
 
-  std::uint64_t day_us() {
-    const double elapsed_ms = page_now_ms() - start_ms_;
-    if (clock_us_)
-      return (*clock_us_ + static_cast<std::uint64_t>(elapsed_ms * 1000.0)) % MICROSECONDS_PER_DAY;
+  static std::uint64_t local_us() {
     return static_cast<std::uint64_t>(page_local_ms_since_midnight() * 1000.0);
   }
 
@@ -146,17 +149,14 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
       // change after a quiet sleep, which ends this wait anyway.
       if (next.due && (quiet || !quiet_.script_clock_stands())) until = ms_of_subticks(*next.due);
       if (quiet) {
-        const std::uint64_t us = day_us();
-        if (ticks_between(quiet->from, ticks_at_microseconds(us)) >= quiet->ticks ||
-            now >= quiet->latest_ms)
+        if (ticks_between(quiet->from, real_ticks()) >= quiet->ticks || now >= quiet->latest_ms)
           return;
-        const double end = std::min(
-            quiet->latest_ms, now + ms_until_tick(std::uint64_t{quiet->from} + quiet->ticks, us));
+        const double end = std::min(quiet->latest_ms,
+                                    now + ms_until_tick(std::uint64_t{quiet->from} + quiet->ticks));
         until = until ? std::min(*until, end) : end;
       } else if (next.tick_change_from && !next.key_only) {
-        const std::uint64_t us = day_us();
-        if (ticks_at_microseconds(us) != *next.tick_change_from) return;
-        const double change = now + ms_until_tick_leaves(*next.tick_change_from, us);
+        if (real_ticks() != *next.tick_change_from) return;
+        const double change = now + ms_until_tick_leaves(*next.tick_change_from);
         until = until ? std::min(*until, change) : change;
       }
       if (until && now >= *until) return;
@@ -166,9 +166,11 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
     }
   }
 
-  // Milliseconds until the tick count leaves tick, us being now; the last
-  // tick of the day lasts until midnight.
-  static double ms_until_tick_leaves(std::uint32_t tick, std::uint64_t us) {
+  // Milliseconds until the tick count leaves tick; the last tick of the day
+  // lasts until midnight.
+  double ms_until_tick_leaves(std::uint32_t tick) {
+    if (set_clock_) return ms_until_tick(std::uint64_t{tick} + 1);
+    const std::uint64_t us = local_us();
     const std::uint64_t next_us =
         tick + 1 >= TICKS_PER_DAY
             ? MICROSECONDS_PER_DAY
@@ -180,8 +182,14 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
   }
 
   // Milliseconds until the tick count reaches tick (counted from the
-  // midnight before), us being now; at least 1.
-  static double ms_until_tick(std::uint64_t tick, std::uint64_t us) {
+  // midnight before); at least 1.
+  double ms_until_tick(std::uint64_t tick) {
+    if (set_clock_) {
+      const std::uint64_t real = subticks_of_ms(page_now_ms());
+      const std::uint64_t at = set_clock_->real_at_count(tick, real);
+      return at > real ? std::max(1.0, std::ceil(ms_of_subticks(at - real))) : 1.0;
+    }
+    const std::uint64_t us = local_us();
     const std::uint64_t at = microseconds_at_tick(tick);
     return at > us ? std::max(1.0, std::ceil(static_cast<double>(at - us) / 1000.0)) : 1.0;
   }
@@ -221,8 +229,7 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
               bottom - top + 1);
   }
 
-  double start_ms_;
-  std::optional<std::uint64_t> clock_us_;
+  std::optional<SetClock> set_clock_;
   Screen shown_{};
   bool text_shown_ = false;
   bool force_present_ = true;

@@ -75,6 +75,39 @@ constexpr double seconds_of_subticks(std::uint64_t subticks) {
   return static_cast<double>(subticks) * TIMER_DIVISOR / (SUBTICKS_PER_TICK * TIMER_HZ);
 }
 
+// The clock of a real-time backend (window, page) whose run sets the time
+// of day (--clock): that time, hundredths .00, at its first reading, and from
+// then on the ticks counted on the backend's real clock from that reading.
+// The first reading is the key script's first look at the clock, so each of
+// its steps falls on the same tick count, and each time of day read then is
+// the same, on every showing: a demo deals the same.
+class SetClock {
+ public:
+  explicit SetClock(std::uint32_t seconds_since_midnight)
+      : start_(subticks_at_second(seconds_since_midnight)) {}
+
+  // real: the backend's real clock in sixteenths of a tick; it never goes back.
+  std::uint32_t ticks(std::uint64_t real) {
+    return ticks_of_subticks(start_ / SUBTICKS_PER_TICK * SUBTICKS_PER_TICK + elapsed(real));
+  }
+  TimeOfDay time_of_day(std::uint64_t real) {
+    return time_of_day_of_subticks(start_ + elapsed(real));
+  }
+  // The real clock at which the count reaches count (taken within its day),
+  // real being now; now itself when it has.
+  std::uint64_t real_at_count(std::uint64_t count, std::uint64_t real);
+
+ private:
+  // Whole ticks since the first reading, in sixteenths.
+  std::uint64_t elapsed(std::uint64_t real) {
+    if (!origin_) origin_ = real;
+    return (real - *origin_) / SUBTICKS_PER_TICK * SUBTICKS_PER_TICK;
+  }
+
+  std::uint64_t start_;
+  std::optional<std::uint64_t> origin_;
+};
+
 // "HH:MM:SS" (24-hour) as seconds since midnight; nothing when malformed.
 std::optional<std::uint32_t> parse_clock(std::string_view text);
 

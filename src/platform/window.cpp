@@ -188,6 +188,9 @@ WindowBackend* open_backend = nullptr;  // for the X server's error handlers
 
 class WindowBackend final : public Backend, private QuietTicks::Clock {
  public:
+  explicit WindowBackend(std::optional<std::uint32_t> clock_seconds) {
+    if (clock_seconds) set_clock_.emplace(*clock_seconds);
+  }
   ~WindowBackend() override {
     shutdown();
     if (open_backend == this) open_backend = nullptr;
@@ -196,10 +199,13 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
   bool open(std::string& error);
 
   std::uint64_t script_clock() override {
-    return quiet_.script_clock(subticks_of_ms(SDL_GetTicks64()));
+    const std::uint64_t real = subticks_of_ms(SDL_GetTicks64());
+    if (set_clock_) set_clock_->ticks(real);  // the script's first look starts a set clock
+    return quiet_.script_clock(real);
   }
   TimeOfDay time_of_day() override {
     quiet_.leave();
+    if (set_clock_) return set_clock_->time_of_day(subticks_of_ms(SDL_GetTicks64()));
     return time_of_day_at_microseconds(local_microseconds_since_midnight());
   }
 
@@ -248,15 +254,16 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
   void forget_display() { display_gone_ = true; }
 
  private:
-  static std::uint32_t ticks_now() {
+  std::uint32_t ticks_now() {
+    if (set_clock_) return set_clock_->ticks(subticks_of_ms(SDL_GetTicks64()));
     return ticks_at_microseconds(local_microseconds_since_midnight());
   }
   // SDL milliseconds until the tick count reaches tick (counted from the
   // midnight before), at least 1.
-  static Uint64 ms_until_tick(std::uint64_t tick);
+  Uint64 ms_until_tick(std::uint64_t tick);
   // SDL milliseconds until the tick count leaves tick: at most one tick, so
   // that a clock set back does not stall the wait.
-  static Uint64 ms_until_tick_leaves(std::uint32_t tick);
+  Uint64 ms_until_tick_leaves(std::uint32_t tick);
 
   // QuietTicks::Clock
   std::uint32_t real_ticks() override { return ticks_now(); }
@@ -324,6 +331,7 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
   Uint64 next_pump_ms_ = 0;
   std::string message_;
 
+  std::optional<SetClock> set_clock_;
   QuietTicks quiet_{*this};
   unsigned key_arrivals_ = 0;
 };
@@ -454,6 +462,11 @@ void WindowBackend::take_events() {
 }
 
 Uint64 WindowBackend::ms_until_tick(std::uint64_t tick) {
+  if (set_clock_) {
+    const std::uint64_t real = subticks_of_ms(SDL_GetTicks64());
+    const std::uint64_t at = set_clock_->real_at_count(tick, real);
+    return at > real ? ms_of_subticks(at - real) : 1;
+  }
   const std::uint64_t us = local_microseconds_since_midnight();
   const std::uint64_t at = microseconds_at_tick(tick);
   return at > us ? (at - us + 999) / 1000 : 1;
@@ -706,8 +719,9 @@ void WindowBackend::toggle_fullscreen() {
 
 }  // namespace
 
-std::unique_ptr<Backend> open_window(std::string& error) {
-  auto backend = std::make_unique<WindowBackend>();
+std::unique_ptr<Backend> open_window(std::optional<std::uint32_t> clock_seconds,
+                                     std::string& error) {
+  auto backend = std::make_unique<WindowBackend>(clock_seconds);
   if (!backend->open(error)) return nullptr;
   return backend;
 }
