@@ -6,7 +6,7 @@
 # package is already installed, so the machine is left as it was found.
 ALGO_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
-install_missing dpkg-dev file lintian desktop-file-utils appstream man-db
+install_missing dpkg-dev file lintian desktop-file-utils appstream man-db poppler-utils unzip
 
 fail() {
   echo "package test: $*" >&2
@@ -17,8 +17,33 @@ if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q ' installed$'; then
   fail "the package algo is installed already; remove it first"
 fi
 
-"$ALGO_ROOT/package.sh" >/dev/null
+# The packages name who built them; this one is the test's.
+DEBFULLNAME="Package test" DEBEMAIL=package-test@build.test \
+  "$ALGO_ROOT/package.sh" >/dev/null
 deb=$(ls "$ALGO_ROOT"/build-package/algo_*.deb)
+tgz=$(ls "$ALGO_ROOT"/build-package/algo-*-Linux.tar.gz)
+zip=$(ls "$ALGO_ROOT"/build-package/algo-*-web.zip)
+
+# What the packages carry besides the program: the browser files (every page
+# the browser build made), the guide and answer keys as pages and PDF, the
+# example scripts.
+web_pages=$(cd "$ALGO_ROOT/build-web" && ls ./*.html | sed 's|^\./||')
+carried=(share/algo/web/site/index.html share/algo/web/site/algo.wasm share/algo/web/site/algo.js
+  share/algo/web/site/algo.res share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
+  share/doc/algo/answers.ru.md share/doc/algo/answers.ru.html share/doc/algo/answers.ru.pdf
+  share/doc/algo/guide/menu.png share/doc/algo/examples/list4.keys share/doc/algo/examples/pokaz.keys)
+for page in $web_pages; do carried+=("share/algo/web/$page"); done
+deb_files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./usr/||')
+tgz_files=$(tar -tzf "$tgz" | sed 's|^[^/]*/||')
+for f in "${carried[@]}"; do
+  grep -qx "$f" <<<"$deb_files" || fail "the .deb lacks $f"
+  grep -qx "$f" <<<"$tgz_files" || fail "the .tar.gz lacks $f"
+done
+zip_files=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||')
+for f in site/index.html site/algo.wasm docs/guide.ru.pdf docs/answers.ru.pdf docs/guide.ru.html \
+  docs/answers.ru.html docs/guide/menu.png examples/pokaz.keys $web_pages; do
+  grep -qx "$f" <<<"$zip_files" || fail "the web zip lacks $f"
+done
 
 lint=$(lintian --fail-on none "$deb" 2>/dev/null || true)
 [ -n "$lint" ] && echo "$lint"
@@ -37,8 +62,24 @@ app=$(ls /usr/share/applications/*.desktop | xargs grep -l '^Exec=algo$' | head 
 [ -n "$app" ] || fail "no desktop entry runs algo"
 id=$(basename "$app" .desktop)
 desktop-file-validate "$app"
-appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml" >/dev/null ||
-  appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml"
+# Valid without a single warning, and naming no address that is not there
+# (built without ALGO_WEB_URL, it names none).
+appstreamcli validate --explain "/usr/share/metainfo/$id.metainfo.xml" >"$work/appstream" 2>&1 ||
+  { cat "$work/appstream" >&2; fail "appstreamcli validate failed"; }
+if grep -q '^[EW]:' "$work/appstream"; then
+  cat "$work/appstream" >&2
+  fail "appstreamcli validate warns"
+fi
+grep -q 'https\?://' "/usr/share/metainfo/$id.metainfo.xml" && fail "the AppStream data names an address"
+dpkg-deb -f "$deb" Homepage | grep -q . && fail "the .deb names a home page"
+installed=$(dpkg -L algo | while read -r f; do [ -f "$f" ] && echo "$f"; done)
+for f in $installed; do
+  case $f in *.gz) zcat "$f" ;; *) cat "$f" ;; esac | grep -qa 'algoritmy\.example' &&
+    fail "$f names a placeholder address"
+done
+dpkg-deb -f "$deb" | grep -q 'algoritmy\.example' && fail "the .deb names a placeholder address"
+zcat /usr/share/doc/algo/changelog.Debian.gz | grep -q 'package-test@' ||
+  fail "the changelog does not name who built the package"
 grep -q '^Name\[ru\]=Алгоритмы$' "$app" || fail "the desktop entry has no Russian name"
 grep -q '<name xml:lang="ru">Алгоритмы</name>' "/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream data has no Russian name"
@@ -70,6 +111,17 @@ enlarge="$ALGO_ROOT/build-package/enlarge"
 "$enlarge" --across 1 --down 1 "$work/empty/shots/start.png" "$work/got"
 "$enlarge" --across 1 --down 1 "$expected" "$work/want"
 cmp -s "$work/got/start.png" "$work/want/start.png" || fail "the installed program's menu differs"
+
+# The printed guide and answer keys: more than one page, their own words.
+for doc in guide answers; do
+  pdf="/usr/share/doc/algo/$doc.ru.pdf"
+  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
+  [ "${pages:-0}" -gt 1 ] || fail "$pdf has ${pages:-no} pages"
+done
+pdftotext /usr/share/doc/algo/answers.ru.pdf - | grep -q '100-49\*2' ||
+  fail "the printed answer keys lack the examples"
+grep -q 'href="answers.ru.html"' /usr/share/doc/algo/guide.ru.html ||
+  fail "the guide's page does not link the answer keys"
 
 # The manual page renders without warnings.
 page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/algo.6.gz 2>"$work/man.err")

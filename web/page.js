@@ -64,6 +64,7 @@
         program = null;
         body.dataset.exitCode = String(code);
         endOverlay.hidden = false;
+        AlgoResults.ended();
         setState('ended');
         document.getElementById('restart').focus();
       },
@@ -96,6 +97,7 @@
     const args = [];
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (keys) args.push('--keys', keys.name);
+    args.push(...AlgoResults.arguments());
     setState('running');
     const page = pageFor();
     const instance = await createAlgo({

@@ -11,12 +11,12 @@
 #include <cstring>
 #include <ctime>
 #include <utility>
-#include <vector>
 
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/quiet_ticks.h"
 #include "platform/window_keys.h"
+#include "platform/window_wayland.h"
 #include "platform/window_x11.h"
 
 namespace platform {
@@ -27,6 +27,24 @@ constexpr int MAX_PRESCALE = 8;
 // Outside events are fetched at most this often by polls that do not wait.
 constexpr Uint64 PUMP_EVERY_MS = 2;
 constexpr const char* TITLE = "Алгоритмы";
+// The desktop entry's StartupWMClass, whatever the program file is called.
+constexpr const char* WINDOW_CLASS = "algo";
+
+// The desktop icon at 64 pixels, RGBA rows (tools/iconc --embed).
+constexpr int ICON_SIZE = 64;
+constexpr unsigned char ICON_RGBA[] = {
+#include "platform/window_icon.inc"
+};
+static_assert(sizeof ICON_RGBA == ICON_SIZE * ICON_SIZE * 4);
+
+void set_own_icon(SDL_Window* window) {
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(ICON_RGBA), ICON_SIZE,
+                                         ICON_SIZE, 32, ICON_SIZE * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 std::uint64_t local_microseconds_since_midnight() {
   timespec now{};
@@ -97,19 +115,26 @@ bool gl_renders_in_software(SDL_Renderer* renderer) {
   return false;
 }
 
+bool video_driver_is(const char* name) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, name) == 0;
+}
+
 // A GPU renderer where there is a GPU. Where the CPU would emulate one,
 // SDL's own software renderer with nearest scaling costs a tenth of it: each
 // redraw of a 960 x 720 window takes about 1.5 ms instead of 25 ms under Xvfb.
 // An X server without direct rendering gets the software renderer at once:
 // an OpenGL one made only to be thrown away would leave its threads and
-// tens of megabytes behind. A renderer the user named with SDL_RENDER_DRIVER
-// is taken as it is.
+// tens of megabytes behind. Only X11 gives the software renderer a frame
+// buffer of its own; elsewhere (Wayland) it would draw through OpenGL
+// anyway. A renderer the user named with SDL_RENDER_DRIVER is taken as it is.
 SDL_Renderer* create_renderer(SDL_Window* window, bool& prescale) {
   const bool chosen = std::getenv("SDL_RENDER_DRIVER") != nullptr;
+  const bool x11 = video_driver_is("x11");
   SDL_Renderer* r = nullptr;
-  if (chosen || x11::may_render_on_gpu(window)) {
+  if (chosen || !x11 || x11::may_render_on_gpu(window)) {
     r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (r && !chosen && gl_renders_in_software(r)) {
+    if (r && !chosen && x11 && gl_renders_in_software(r)) {
       SDL_DestroyRenderer(r);
       r = nullptr;
     }
@@ -135,51 +160,6 @@ SDL_Texture* create_screen_texture(SDL_Window* window, SDL_Renderer* renderer) {
       return t;
   return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                            SCREEN_WIDTH, SCREEN_HEIGHT);
-}
-
-// The smallest rectangle holding every pixel where two frame buffers of
-// width x height differ; empty (w == 0) where they are the same.
-SDL_Rect changed_rect(const std::uint8_t* a, const std::uint8_t* b, int width, int height) {
-  const auto row = [&](const std::uint8_t* p, int y) {
-    return p + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-  };
-  const auto row_differs = [&](int y) {
-    return std::memcmp(row(a, y), row(b, y), static_cast<std::size_t>(width)) != 0;
-  };
-  int top = 0;
-  while (top < height && !row_differs(top)) ++top;
-  if (top == height) return {};
-  int bottom = height - 1;
-  while (!row_differs(bottom)) --bottom;
-  int left = width, right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint8_t* p = row(a, y);
-    const std::uint8_t* q = row(b, y);
-    for (int x = 0; x < left; ++x)
-      if (p[x] != q[x]) {
-        left = x;
-        break;
-      }
-    for (int x = width - 1; x > right; --x)
-      if (p[x] != q[x]) {
-        right = x;
-        break;
-      }
-  }
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
-// The first and one past the last place of map whose value lies in
-// [from, from + count), for a map that does not decrease where it is not -1.
-std::pair<int, int> mapped_span(const std::vector<int>& map, int from, int count) {
-  int first = -1, end = -1;
-  for (int i = 0; i < static_cast<int>(map.size()); ++i) {
-    const int v = map[static_cast<std::size_t>(i)];
-    if (v < from || v >= from + count) continue;
-    if (first < 0) first = i;
-    end = i + 1;
-  }
-  return {first, end};
 }
 
 class WindowBackend;
@@ -294,12 +274,6 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
   // for the next frame.
   bool show_changes();
   void present();
-  // Shows only the changed part of the screen by writing it into the window
-  // surface; false where that route does not apply.
-  bool present_changes();
-  // Learns where the software renderer puts each pixel of the screen in a
-  // window surface of this size.
-  bool learn_scaling(int out_w, int out_h);
   bool make_prescaled_texture();
   void toggle_fullscreen();
 
@@ -310,11 +284,6 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
   SDL_PixelFormat* format_ = nullptr;  // screen_'s
   int prescaled_w_ = 0, prescaled_h_ = 0;
   bool prescale_ = false;  // a GPU draws: prescale by whole numbers, then smooth to fit
-  bool software_ = false;  // SDL's software renderer, which draws into the window surface
-  // For each column and row of the window surface, the screen's column and
-  // row drawn there (-1: the black border), as the software renderer scales.
-  std::vector<int> column_of_, row_of_;
-  int scaled_w_ = 0, scaled_h_ = 0;  // the surface size they were learnt for
   bool sdl_up_ = false;
   bool display_gone_ = false;
   bool covering_ = false;  // fullscreen without a window manager: the screen's size
@@ -348,6 +317,7 @@ bool WindowBackend::open(std::string& error) {
   int init = 0;
   {
     QuietStderr quiet;
+    setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
     init = SDL_Init(SDL_INIT_VIDEO);
   }
   if (init != 0) {
@@ -356,9 +326,7 @@ bool WindowBackend::open(std::string& error) {
     return false;
   }
   sdl_up_ = true;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!chosen && driver &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+  if (!chosen && (video_driver_is("offscreen") || video_driver_is("dummy"))) {
     error = "cannot open a window: " + missing_display() + "; " + how;
     return false;
   }
@@ -372,11 +340,9 @@ bool WindowBackend::open(std::string& error) {
   window_ =
       SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, LOGICAL_WIDTH * scale,
                        LOGICAL_HEIGHT * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_) set_own_icon(window_);
   if (window_) renderer_ = create_renderer(window_, prescale_);
   if (renderer_) screen_ = create_screen_texture(window_, renderer_);
-  SDL_RendererInfo info{};
-  software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 &&
-              std::strcmp(info.name, "software") == 0;
   Uint32 format = 0;
   if (screen_ && SDL_QueryTexture(screen_, &format, nullptr, nullptr, nullptr) == 0)
     format_ = SDL_AllocFormat(format);
@@ -421,6 +387,7 @@ void WindowBackend::shutdown() {
 void WindowBackend::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
+      if (wayland::connection_broken(window_)) display_lost();
       end_process(0);
     case SDL_KEYDOWN: {
       const KeyAction action = translate_key_down(e.key.keysym.scancode, e.key.keysym.mod);
@@ -562,103 +529,15 @@ bool WindowBackend::make_prescaled_texture() {
   return true;
 }
 
-bool WindowBackend::learn_scaling(int out_w, int out_h) {
-  scaled_w_ = scaled_h_ = 0;
-  SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STATIC, SCREEN_WIDTH, SCREEN_HEIGHT);
-  if (!probe) return false;
-  // Each pixel names its column (red, and bit 0 of green) and row (blue);
-  // bit 7 of green tells it from the black border.
-  std::vector<Uint32> pixels(static_cast<std::size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT);
-  for (int y = 0; y < SCREEN_HEIGHT; ++y)
-    for (int x = 0; x < SCREEN_WIDTH; ++x)
-      pixels[static_cast<std::size_t>(y * SCREEN_WIDTH + x)] =
-          0xFF000000u | static_cast<Uint32>(x & 0xFF) << 16 |
-          static_cast<Uint32>(0x80 | x >> 8) << 8 | static_cast<Uint32>(y);
-  SDL_UpdateTexture(probe, nullptr, pixels.data(), SCREEN_WIDTH * 4);
-  SDL_SetTextureScaleMode(probe, SDL_ScaleModeNearest);
-  SDL_SetTextureBlendMode(probe, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, probe, nullptr, nullptr);
-  SDL_RenderFlush(renderer_);
-  SDL_DestroyTexture(probe);
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->w != out_w || surface->h != out_h ||
-      surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface))
-    return false;
-  const auto at = [&](int x, int y, bool column) {
-    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-    Uint8 r = 0, g = 0, b = 0;
-    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b);
-    if (!(g & 0x80)) return -1;
-    return column ? r | (g & 1) << 8 : int{b};
-  };
-  column_of_.assign(static_cast<std::size_t>(out_w), -1);
-  row_of_.assign(static_cast<std::size_t>(out_h), -1);
-  for (int x = 0; x < out_w; ++x) column_of_[static_cast<std::size_t>(x)] = at(x, out_h / 2, true);
-  for (int y = 0; y < out_h; ++y) row_of_[static_cast<std::size_t>(y)] = at(out_w / 2, y, false);
-  // Only a picture scaled as a whole, in order, can be redrawn in parts.
-  for (const auto* map : {&column_of_, &row_of_}) {
-    int last = -1, first = -1;
-    for (int v : *map)
-      if (v >= 0) {
-        if (v < last) return false;
-        if (first < 0) first = v;
-        last = v;
-      }
-    const int size = map == &column_of_ ? SCREEN_WIDTH : SCREEN_HEIGHT;
-    if (first != 0 || last != size - 1) return false;
-  }
-  scaled_w_ = out_w;
-  scaled_h_ = out_h;
-  return true;
-}
-
-bool WindowBackend::present_changes() {
-  const Machine& m = machine();
-  if (!software_ || !shown_valid_ || force_present_ || m.text_shown || text_shown_ ||
-      shown_.dac != m.screen.dac || scaled_w_ == 0)
-    return false;
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || surface->w != scaled_w_ || surface->h != scaled_h_ ||
-      surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface))
-    return false;
-  const SDL_Rect changed =
-      changed_rect(shown_.pixels.data(), m.screen.pixels.data(), SCREEN_WIDTH, SCREEN_HEIGHT);
-  shown_ = m.screen;
-  if (changed.w == 0) return true;
-  const auto [left, right] = mapped_span(column_of_, changed.x, changed.w);
-  const auto [top, bottom] = mapped_span(row_of_, changed.y, changed.h);
-  if (left < 0 || top < 0) return true;  // nothing of it is on the window
-  std::array<Uint32, DAC_REGISTERS> colours{};
-  for (std::size_t i = 0; i < colours.size(); ++i) {
-    const auto* rgb = &shown_.dac[i * 3];
-    colours[i] =
-        SDL_MapRGB(surface->format, dac_to_8bit(rgb[0]), dac_to_8bit(rgb[1]), dac_to_8bit(rgb[2]));
-  }
-  for (int y = top; y < bottom; ++y) {
-    auto* out =
-        reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-    const std::uint8_t* src =
-        &shown_
-             .pixels[static_cast<std::size_t>(row_of_[static_cast<std::size_t>(y)]) * SCREEN_WIDTH];
-    for (int x = left; x < right; ++x)
-      out[x] = colours[src[column_of_[static_cast<std::size_t>(x)]]];
-  }
-  const SDL_Rect area{left, top, right - left, bottom - top};
-  SDL_UpdateWindowSurfaceRects(window_, &area, 1);
-  return true;
-}
-
 void WindowBackend::present() {
-  if (present_changes()) return;
   const Machine& m = machine();
   shown_ = m.screen;
   text_shown_ = m.text_shown;
   shown_valid_ = true;
   force_present_ = false;
 
+  // The whole picture each time: converting only the changed rows saves
+  // nothing measurable next to scaling and sending the window.
   std::array<Uint32, DAC_REGISTERS> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i) {
     const auto* rgb = &shown_.dac[i * 3];
@@ -681,12 +560,6 @@ void WindowBackend::present() {
     SDL_RenderCopy(renderer_, screen_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
   }
-  // The software renderer draws into the window surface, where later
-  // changes can be drawn in parts, scaled the way it scales.
-  int out_w = 0, out_h = 0;
-  if (software_ && SDL_GetRendererOutputSize(renderer_, &out_w, &out_h) == 0 &&
-      (out_w != scaled_w_ || out_h != scaled_h_))
-    learn_scaling(out_w, out_h);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   // Without a prescaled texture, nearest sampling straight from the screen.

@@ -1,10 +1,13 @@
 #include "platform/window_x11.h"
 
+#if ALGO_X11
+
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <dlfcn.h>
 #include <poll.h>
 
+#include <cstring>
 #include <initializer_list>
 
 namespace platform::x11 {
@@ -17,7 +20,10 @@ F xlib(const char* name) {
   return lib ? reinterpret_cast<F>(dlsym(lib, name)) : nullptr;
 }
 
+// Nothing of X is touched unless SDL's video driver is X11.
 bool x11_info(SDL_Window* window, SDL_SysWMinfo& info) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!window || !driver || std::strcmp(driver, "x11") != 0) return false;
   SDL_VERSION(&info.version);
   return SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11;
 }
@@ -123,3 +129,19 @@ bool destroys_watched_window(const SDL_SysWMmsg* message) {
 }
 
 }  // namespace platform::x11
+
+#else
+
+// Built without X11's headers: the window knows nothing of X beyond SDL
+// (a lost X server ends the run with Xlib's own message).
+namespace platform::x11 {
+
+bool may_render_on_gpu(SDL_Window*) { return true; }
+bool has_window_manager(SDL_Window*) { return true; }
+bool watch_window(SDL_Window*, void (*)()) { return false; }
+Input wait_for_input(int) { return Input::UNKNOWN; }
+bool destroys_watched_window(const SDL_SysWMmsg*) { return false; }
+
+}  // namespace platform::x11
+
+#endif

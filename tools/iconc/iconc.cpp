@@ -1,9 +1,11 @@
 // iconc: the desktop icon, a small flowchart made of the program's own
 // blocks, digit glyphs and arrow colours, on a tile of the chart's colour.
 //
-//   iconc --palette palette.txt --out DIR --name ID IMAGE_SOURCE.img...
+//   iconc --palette palette.txt [--out DIR --name ID] [--embed FILE] IMAGE_SOURCE.img...
 //
-// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256. The 64-pixel
+// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256, and with
+// --embed the 64-pixel icon as the RGBA bytes of a C array's initialiser,
+// which the window includes to set its own icon. The 64-pixel
 // icon is drawn pixel for pixel from the images; 128 and 256 repeat every
 // pixel, so they stay sharp. The small sizes are too small for the blocks'
 // labels: they draw the same chart in miniature, pixel for pixel, in the
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -168,14 +171,27 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: iconc --palette FILE --out DIR --name ID IMAGE_SOURCE...\n");
+  std::fprintf(stderr,
+               "usage: iconc --palette FILE [--out DIR --name ID] [--embed FILE] "
+               "IMAGE_SOURCE...\n");
   return 2;
+}
+
+// "0x12, 0x34, ..." sixteen bytes a line.
+bool write_embedded(const std::string& path, const png_io::Rgba& icon) {
+  std::ofstream out(path, std::ios::binary);
+  char byte[8];
+  for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
+    std::snprintf(byte, sizeof byte, "0x%02x,", icon.pixels[i]);
+    out << byte << (i % 16 == 15 ? "\n" : " ");
+  }
+  return static_cast<bool>(out.flush());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string palette_path, out_dir, name;
+  std::string palette_path, out_dir, name, embed;
   std::vector<std::string> sources;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -186,13 +202,17 @@ int main(int argc, char** argv) {
       out_dir = value();
     } else if (arg == "--name") {
       name = value();
+    } else if (arg == "--embed") {
+      embed = value();
     } else if (!arg.empty() && arg[0] == '-') {
       return usage();
     } else {
       sources.push_back(arg);
     }
   }
-  if (palette_path.empty() || out_dir.empty() || name.empty() || sources.empty()) return usage();
+  if (palette_path.empty() || out_dir.empty() != name.empty() ||
+      (out_dir.empty() && embed.empty()) || sources.empty())
+    return usage();
 
   const tools::PaletteSource palette = tools::read_palette_source(palette_path);
   for (const std::string& e : palette.errors) std::fprintf(stderr, "%s\n", e.c_str());
@@ -208,7 +228,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "iconc: %s\n", error.c_str());
     return 1;
   }
+  if (!embed.empty() && !write_embedded(embed, rgba_of(master.index, MASTER, palette.rgb))) {
+    std::fprintf(stderr, "iconc: cannot write %s\n", embed.c_str());
+    return 1;
+  }
   for (int n : {16, 32, 48, 64, 128, 256}) {
+    if (out_dir.empty()) break;
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
     const std::filesystem::path dir = std::filesystem::path(out_dir) / size / "apps";
     std::error_code ec;
