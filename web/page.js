@@ -19,6 +19,8 @@
 
   let program = null;  // the running instance
   let sleeper = null;  // the program's current wait: {resolve, timer}
+  let current = null;  // the page's side of the running instance
+  let chosenKeys = null;  // a key script opened from disk: {name, text}
 
   function setState(state) {
     body.dataset.state = state;
@@ -33,19 +35,28 @@
   // --- loading -------------------------------------------------------------
   const loaded = algoProgram.load('algo.html');
 
-  // ?keys=FILE: a key script from the page's folder, played in real time.
+  // ?keys=FILE: a key script from the page's folder, played in real time;
+  // one opened from disk wins.
   async function loadKeys() {
+    if (chosenKeys) return chosenKeys;
     const name = params.get('keys');
     if (!name) return null;
     const text = await algoProgram.fetchBytes(name);
+    if (!text && algoProgram.fromDisk)
+      throw new Error('Открытая с диска, страница не может прочитать ' + name +
+                      ' по адресу: нажмите «Открыть сценарий…» и выберите этот файл.');
     if (!text) throw new Error('Не удалось прочитать ' + name);
     return {name: name.split('/').pop(), text};
   }
 
   // --- the program's side of the page -------------------------------------
+  // A page's side that has been stopped (another run took the page) lets
+  // its instance wait for good and draws nothing more.
   function pageFor() {
-    return {
+    const page = {
+      stopped: false,
       wait(ms) {
+        if (page.stopped) return new Promise(() => {});
         return new Promise(resolve => {
           const timer = setTimeout(() => {
             sleeper = null;
@@ -55,12 +66,16 @@
         });
       },
       draw(rgba, x, y, w, h) {
+        if (page.stopped) return;
         image.data.set(rgba);
         context.putImageData(image, 0, 0, x, y, w, h);
         if (!body.dataset.firstDrawMs) body.dataset.firstDrawMs = performance.now().toFixed(1);
       },
-      textLine: showMessage,
+      textLine(line) {
+        if (!page.stopped) showMessage(line);
+      },
       ended(code) {
+        if (page.stopped) return;
         program = null;
         body.dataset.exitCode = String(code);
         endOverlay.hidden = false;
@@ -69,6 +84,7 @@
         document.getElementById('restart').focus();
       },
     };
+    return page;
   }
 
   function wake() {
@@ -80,6 +96,9 @@
   }
 
   async function run() {
+    if (current) current.stopped = true;
+    if (sleeper) clearTimeout(sleeper.timer);
+    sleeper = current = program = null;
     endOverlay.hidden = true;
     messages.hidden = true;
     messages.textContent = '';
@@ -91,6 +110,7 @@
     } catch (e) {
       showMessage(String(e.message || e));
       body.dataset.exitCode = '1';
+      endOverlay.hidden = false;
       setState('ended');
       return;
     }
@@ -99,7 +119,7 @@
     if (keys) args.push('--keys', keys.name);
     args.push(...AlgoResults.arguments());
     setState('running');
-    const page = pageFor();
+    const page = current = pageFor();
     const instance = await createAlgo({
       arguments: args,
       page,
@@ -122,7 +142,7 @@
         if (keys) m.FS.writeFile(keys.name, keys.text);
       }],
     });
-    if (body.dataset.state === 'running') program = instance;
+    if (body.dataset.state === 'running' && !page.stopped) program = instance;
   }
 
   // --- keys ----------------------------------------------------------------
@@ -174,6 +194,18 @@
     run();
     canvas.focus();
   });
+  // «Открыть сценарий…»: a key script from disk (a demo on a stick) plays
+  // from the start, with ?clock= as given.
+  const keysFile = document.getElementById('keys-file');
+  document.getElementById('open-keys').addEventListener('click', () => keysFile.click());
+  keysFile.addEventListener('change', async () => {
+    const file = keysFile.files[0];
+    if (!file) return;
+    chosenKeys = {name: 'demo.keys', text: new Uint8Array(await file.arrayBuffer())};
+    keysFile.value = '';
+    run();
+    canvas.focus();
+  });
 
   // --- fullscreen ------------------------------------------------------------
   const keyboardLock = navigator.keyboard && navigator.keyboard.lock;
@@ -192,16 +224,21 @@
     canvas.focus();
   });
   const fullscreenHint = document.getElementById('fullscreen-hint');
+  // The keys of fullscreen only where there is a keyboard: phones and tablets
+  // point with a finger and cannot hover.
+  const keyboard = !matchMedia('(hover: none), (pointer: coarse)').matches;
   const leaving = keyboardLock
       ? 'Выйти из полноэкранного режима: F11, Alt+Enter или удерживать Esc.'
       : 'Выйти из полноэкранного режима: F11 или Alt+Enter (Esc тоже выходит; ' +
           'Esc для программы — на экранных клавишах).';
   let hintTimer = 0;
   function updateHint() {
-    hint.textContent = 'Во весь экран: F11 или Alt+Enter. ' + leaving;
+    hint.textContent = 'Во весь экран и обратно: F11 или Alt+Enter.';
+    hint.title = leaving;
+    hint.hidden = !keyboard;
     // In fullscreen the page's bar is gone: say how to leave for a moment.
     fullscreenHint.textContent = leaving;
-    fullscreenHint.hidden = !document.fullscreenElement;
+    fullscreenHint.hidden = !document.fullscreenElement || !keyboard;
     clearTimeout(hintTimer);
     if (document.fullscreenElement) hintTimer = setTimeout(() => fullscreenHint.hidden = true, 5000);
   }
