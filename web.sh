@@ -2,8 +2,10 @@
 # Builds the program for web pages into build-web/: site/ (index.html with the
 # program's .js, .wasm and data, for any static web server) and algo.html (the
 # same in one file that opens from disk). Installs what is missing first.
-#   ./web.sh           build
-#   ./web.sh --serve   build, then serve build-web/site/ on 127.0.0.1:8080
+#   ./web.sh                        build
+#   ./web.sh --serve [PORT] [--lan] build, then serve build-web/site/ on
+#       http://127.0.0.1:PORT/ (8080 by default); --lan serves every address
+#       of this computer and prints the ones the pupils' computers type
 ALGO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
 ALGO_PACKAGES=(cmake ninja-build emscripten nodejs node-acorn zlib1g-dev)
@@ -19,5 +21,19 @@ emcmake cmake -S "$ALGO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
 cmake --build "$dir" -j "${ALGO_JOBS:-2}"
 echo "Built $dir/site/ and $dir/algo.html"
 if [ "${1:-}" = "--serve" ]; then
-  exec node "$ALGO_ROOT/web/serve.mjs" "$dir/site" "${2:-8080}"
+  shift
+  port=8080 lan=()
+  for arg in "$@"; do
+    case "$arg" in
+      --lan) lan=(--lan) ;;
+      *[!0-9]* | '') echo "usage: ./web.sh [--serve [PORT] [--lan]]" >&2; exit 64 ;;
+      *) port=$arg ;;
+    esac
+  done
+  # The server is serve-static, from npm (package.json).
+  if [ ! -d "$ALGO_ROOT/node_modules/serve-static" ]; then
+    command -v npm >/dev/null || install_missing npm
+    (cd "$ALGO_ROOT" && npm ci --no-audit --no-fund --loglevel=error)
+  fi
+  exec node "$ALGO_ROOT/web/serve.mjs" "$dir/site" "$port" "${lan[@]}"
 fi

@@ -25,9 +25,9 @@ tgz=$(ls "$ALGO_ROOT"/build-package/algo-*-Linux.tar.gz)
 zip=$(ls "$ALGO_ROOT"/build-package/algo-*-web.zip)
 
 # What the packages carry besides the program: the browser files (every page
-# the browser build made), the guide and answer keys as pages and PDF, the
-# example scripts.
-web_pages=$(cd "$ALGO_ROOT/build-web" && ls ./*.html | sed 's|^\./||')
+# and package the browser build made), the guide and answer keys as pages and
+# PDF, the example scripts.
+web_pages=$(cd "$ALGO_ROOT/build-web" && ls ./*.html ./*.zip 2>/dev/null | sed 's|^\./||')
 carried=(share/algo/web/site/index.html share/algo/web/site/algo.wasm share/algo/web/site/algo.js
   share/algo/web/site/algo.res share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
   share/doc/algo/answers.ru.md share/doc/algo/answers.ru.html share/doc/algo/answers.ru.pdf
@@ -127,6 +127,11 @@ grep -q 'href="answers.ru.html"' /usr/share/doc/algo/guide.ru.html ||
 page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/algo.6.gz 2>"$work/man.err")
 [ -s "$work/man.err" ] && { cat "$work/man.err" >&2; fail "the manual page has warnings"; }
 grep -q 'EXIT STATUS' <<<"$page" || fail "the manual page did not render"
+# Every exit status the program has, in the page's list.
+statuses=$(sed -n '/^EXIT STATUS/,/^FILES/p' <<<"$page")
+for code in 0 1 2 64 74 100 124; do
+  grep -qE "^ +$code\b|, $code\b" <<<"$statuses" || fail "the manual page leaves out exit status $code"
+done
 
 dpkg -r algo >/dev/null
 # A package without configuration files leaves nothing to purge.

@@ -20,7 +20,7 @@
   let program = null;  // the running instance
   let sleeper = null;  // the program's current wait: {resolve, timer}
   let current = null;  // the page's side of the running instance
-  let chosenKeys = null;  // a key script opened from disk: {name, text}
+  let chosenKeys = null;  // a key script opened from disk: {text}
 
   function setState(state) {
     body.dataset.state = state;
@@ -35,18 +35,37 @@
   // --- loading -------------------------------------------------------------
   const loaded = algoProgram.load('algo.html');
 
-  // ?keys=FILE: a key script from the page's folder, played in real time;
-  // one opened from disk wins.
+  // ?keys=FILE: a key script from the page's folder, played in real time (one
+  // opened from disk wins).
+  // Only a relative path that stays inside the folder is taken; the program
+  // gets it under a fixed name, so that no name can reach its other files.
+  const KEYS_FILE = 'script.keys';
+  function keysAddress(name) {
+    const folder = new URL('.', location.href);
+    const url = new URL(name, location.href);
+    url.hash = '';
+    // Resolved one folder deeper, a climb out shows even where the page's
+    // folder is the root.
+    const deeper = new URL('x/', folder);
+    const climbs = !new URL(name, deeper).pathname.startsWith(deeper.pathname);
+    const relative = !/^[a-z][a-z0-9+.-]*:/i.test(name) && !/^[\\/]/.test(name) &&
+        !name.includes('\\');
+    if (!relative || climbs || url.origin !== folder.origin ||
+        !url.pathname.startsWith(folder.pathname) || url.pathname === folder.pathname)
+      throw new Error('Сценарий ?keys= берётся только из папки страницы: ' + name);
+    return url;
+  }
   async function loadKeys() {
     if (chosenKeys) return chosenKeys;
     const name = params.get('keys');
     if (!name) return null;
-    const text = await algoProgram.fetchBytes(name);
+    const url = keysAddress(name);
+    const text = await algoProgram.fetchBytes(url).catch(() => null);
     if (!text && algoProgram.fromDisk)
       throw new Error('Открытая с диска, страница не может прочитать ' + name +
                       ' по адресу: нажмите «Открыть сценарий…» и выберите этот файл.');
-    if (!text) throw new Error('Не удалось прочитать ' + name);
-    return {name: name.split('/').pop(), text};
+    if (!text) throw new Error('Не удалось прочитать сценарий ' + name);
+    return {text};
   }
 
   // --- the program's side of the page -------------------------------------
@@ -104,23 +123,28 @@
     messages.textContent = '';
     delete body.dataset.exitCode;
     setState('loading');
+    const page = current = pageFor();
+    // Whatever goes wrong before the program runs, or while it starts,
+    // ends the page with its message.
+    const fail = e => {
+      if (body.dataset.state === 'ended') return;
+      showMessage(String((e && e.message) || e));
+      page.ended(1);
+    };
     let files, keys;
     try {
       [files, keys] = await Promise.all([loaded, loadKeys()]);
+      if (typeof createAlgo !== 'function') throw new Error('Не удалось загрузить algo.js');
     } catch (e) {
-      showMessage(String(e.message || e));
-      body.dataset.exitCode = '1';
-      endOverlay.hidden = false;
-      setState('ended');
+      fail(e);
       return;
     }
     const args = [];
     if (params.has('clock')) args.push('--clock', params.get('clock'));
-    if (keys) args.push('--keys', keys.name);
+    if (keys) args.push('--keys', KEYS_FILE);
     args.push(...AlgoResults.arguments());
     setState('running');
-    const page = current = pageFor();
-    const instance = await createAlgo({
+    const settings = {
       arguments: args,
       page,
       print: line => console.log(line),
@@ -137,11 +161,19 @@
         WebAssembly.instantiate(files.compiled, imports).then(i => receive(i, files.compiled));
         return {};
       },
+      onAbort: fail,
       preRun: [m => {
         if (files.res) m.FS.writeFile('algo.res', files.res);
-        if (keys) m.FS.writeFile(keys.name, keys.text);
+        if (keys) m.FS.writeFile(KEYS_FILE, keys.text);
       }],
-    });
+    };
+    let instance;
+    try {
+      instance = await createAlgo(settings);
+    } catch (e) {
+      fail(e);
+      return;
+    }
     if (body.dataset.state === 'running' && !page.stopped) program = instance;
   }
 
@@ -201,7 +233,7 @@
   keysFile.addEventListener('change', async () => {
     const file = keysFile.files[0];
     if (!file) return;
-    chosenKeys = {name: 'demo.keys', text: new Uint8Array(await file.arrayBuffer())};
+    chosenKeys = {text: new Uint8Array(await file.arrayBuffer())};
     keysFile.value = '';
     run();
     canvas.focus();

@@ -1,11 +1,13 @@
 #include "platform/file.h"
 
 #include <fcntl.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -37,13 +39,31 @@ int open_error(int err, const std::string& name) {
 
 bool not_there(int rc) { return rc == FILE_NOT_FOUND || rc == FILE_PATH_NOT_FOUND; }
 
+std::string problem_of(int err, int rc) {
+  if (rc == FILE_NOT_FOUND) return "not there";
+  if (rc == FILE_PATH_NOT_FOUND && err == ENOENT) return "no such folder";
+  return std::strerror(err);
+}
+
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder, not a file";
+  if (S_ISFIFO(mode)) return "a FIFO, not a file";
+  if (S_ISSOCK(mode)) return "a socket, not a file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+  return "not a regular file";
+}
+
 }  // namespace
 
 std::string executable_folder() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || !exe.is_absolute()) return {};
-  return exe.parent_path().string();
+  if (!ec && exe.is_absolute()) return exe.parent_path().string();
+  // The system cannot name a path longer than a page; the name the program
+  // was started by is shorter, and the current folder has not moved since.
+  const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
+  if (ec.value() != ENAMETOOLONG || !started || !std::strchr(started, '/')) return {};
+  return std::filesystem::path(started).parent_path().string();
 }
 
 std::vector<std::string> data_folders() {
@@ -65,29 +85,42 @@ std::vector<std::string> data_folders() {
 }
 
 int ReadFile::open_in(const std::vector<std::string>& folders, std::string_view name,
-                      std::size_t& tried) {
-  int first = FILE_NOT_FOUND;
-  tried = 0;
-  for (std::size_t i = 0; i < folders.size(); ++i) {
-    tried = i + 1;
-    const std::string path = folders[i].empty()
-                                 ? std::string(name)
-                                 : (std::filesystem::path(folders[i]) / name).string();
-    const int rc = open(path);
-    if (!not_there(rc)) return rc;
-    if (i == 0) first = rc;
+                      std::vector<SearchStep>& steps) {
+  steps.clear();
+  int missing = FILE_NOT_FOUND, unusable = FILE_OK;
+  for (const std::string& folder : folders) {
+    const std::string path =
+        folder.empty() ? std::string(name) : (std::filesystem::path(folder) / name).string();
+    SearchStep& step = steps.emplace_back();
+    step.folder = folder;
+    step.code = open(path, step.problem);
+    if (step.code == FILE_OK) return FILE_OK;
+    if (!not_there(step.code) && unusable == FILE_OK) unusable = step.code;
+    if (steps.size() == 1) missing = step.code;
   }
-  return first;
+  return unusable != FILE_OK ? unusable : missing;
 }
 
-int ReadFile::open(std::string_view name_view) {
+int ReadFile::open(std::string_view name) {
+  std::string problem;
+  return open(name, problem);
+}
+
+int ReadFile::open(std::string_view name_view, std::string& problem) {
   close();
+  problem.clear();
   const std::string name(name_view);
   // Non-blocking, so that a FIFO in place of the file cannot hang the open.
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return open_error(errno, name);
+  if (fd < 0) {
+    const int err = errno;
+    const int rc = open_error(err, name);
+    problem = problem_of(err, rc);
+    return rc;
+  }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    problem = kind_of(st.st_mode);
     ::close(fd);
     return FILE_ACCESS_DENIED;
   }
@@ -96,6 +129,7 @@ int ReadFile::open(std::string_view name_view) {
   if (!file_) {
     const int err = errno;
     ::close(fd);
+    problem = std::strerror(err);
     return open_error(err, name);
   }
   return FILE_OK;

@@ -34,8 +34,18 @@ constexpr int FILE_READ_FAULT = 30;
 // Folders the system cannot tell are left out, and none appears twice.
 std::vector<std::string> data_folders();
 
-// The folder of the running executable, absolute; "" when it cannot be told.
+// The folder of the running executable, absolute where the system can say
+// it; beneath a path too long for that, the one it was started by (relative
+// to the folder it was started in); "" when it cannot be told.
 std::string executable_folder();
+
+// One folder a search looked into: the code of the open there and, where it
+// failed, what was wrong in a few words ("not there", "a folder, not a file").
+struct SearchStep {
+  std::string folder;
+  int code = FILE_OK;
+  std::string problem;
+};
 
 class ReadFile {
  public:
@@ -44,13 +54,16 @@ class ReadFile {
   ReadFile& operator=(const ReadFile&) = delete;
   ~ReadFile() { close(); }
 
-  // Opens an existing regular file named relative to the current directory.
+  // Opens an existing regular file named relative to the current directory;
+  // problem says what was wrong when it fails.
   int open(std::string_view name);
-  // Opens name in the first of the folders that has it. A file that is there
-  // but cannot be opened stops the search with its code; when no folder has
-  // it, the code is the one of the first folder. tried tells how many
-  // folders were looked into.
-  int open_in(const std::vector<std::string>& folders, std::string_view name, std::size_t& tried);
+  int open(std::string_view name, std::string& problem);
+  // Opens name in the first of the folders where it is a readable regular
+  // file. When there is none, the code is that of the first folder where
+  // something unusable stands in its place (or that cannot be searched), else
+  // that of the first folder. steps tells each folder looked into.
+  int open_in(const std::vector<std::string>& folders, std::string_view name,
+              std::vector<SearchStep>& steps);
   int seek(std::uint32_t position);
   // Reads up to dest.size() bytes; got tells how many arrived.
   int read(std::span<std::uint8_t> dest, std::size_t& got);

@@ -27,6 +27,21 @@ constexpr int MAX_PRESCALE = 8;
 // Outside events are fetched at most this often by polls that do not wait.
 constexpr Uint64 PUMP_EVERY_MS = 2;
 constexpr const char* TITLE = "Алгоритмы";
+// An outside client may size the window to anything the X server allows
+// (32767 a side), where the bytes of its frame buffer overflow SDL's int.
+constexpr int MAX_WINDOW_SIDE = 8192;
+
+// Keeps news of a size beyond the cap from the renderer, which would make a
+// frame buffer of that size; the window is sized back (fit_window).
+int SDLCALL drop_oversize(void* oversized, SDL_Event* e) {
+  if (e->type != SDL_WINDOWEVENT || (e->window.event != SDL_WINDOWEVENT_SIZE_CHANGED &&
+                                     e->window.event != SDL_WINDOWEVENT_RESIZED))
+    return 1;
+  if (e->window.data1 <= MAX_WINDOW_SIDE && e->window.data2 <= MAX_WINDOW_SIDE) return 1;
+  *static_cast<bool*>(oversized) = true;
+  return 0;
+}
+
 // The desktop entry's StartupWMClass, whatever the program file is called.
 constexpr const char* WINDOW_CLASS = "algo";
 
@@ -276,6 +291,8 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
   void present();
   bool make_prescaled_texture();
   void toggle_fullscreen();
+  // Sizes a window grown beyond the cap back to it.
+  void fit_window();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -286,8 +303,9 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
   bool prescale_ = false;  // a GPU draws: prescale by whole numbers, then smooth to fit
   bool sdl_up_ = false;
   bool display_gone_ = false;
-  bool covering_ = false;  // fullscreen without a window manager: the screen's size
-  SDL_Rect windowed_{};    // and where the window was before
+  bool oversized_ = false;  // grown beyond the cap from outside
+  bool covering_ = false;   // fullscreen without a window manager: the screen's size
+  SDL_Rect windowed_{};     // and where the window was before
 
   Screen shown_{};
   bool text_shown_ = false;
@@ -356,6 +374,8 @@ bool WindowBackend::open(std::string& error) {
   x11::watch_window(window_, display_lost);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   SDL_SetWindowMinimumSize(window_, LOGICAL_WIDTH, LOGICAL_HEIGHT);
+  SDL_SetWindowMaximumSize(window_, MAX_WINDOW_SIDE, MAX_WINDOW_SIDE);
+  SDL_SetEventFilter(drop_oversize, &oversized_);
   SDL_SetTextureScaleMode(screen_, SDL_ScaleModeNearest);
   SDL_SetTextureBlendMode(screen_, SDL_BLENDMODE_NONE);
   SDL_RenderSetLogicalSize(renderer_, LOGICAL_WIDTH, LOGICAL_HEIGHT);
@@ -371,6 +391,7 @@ void WindowBackend::shutdown() {
   if (!message_.empty())
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, message_.c_str(), window_);
   message_.clear();
+  SDL_SetEventFilter(nullptr, nullptr);
   if (format_) SDL_FreeFormat(format_);
   if (prescaled_) SDL_DestroyTexture(prescaled_);
   if (screen_) SDL_DestroyTexture(screen_);
@@ -426,6 +447,16 @@ void WindowBackend::take_events() {
   next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) handle(e);
+  fit_window();
+}
+
+void WindowBackend::fit_window() {
+  if (!oversized_) return;
+  oversized_ = false;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_SetWindowSize(window_, std::min(w, MAX_WINDOW_SIDE), std::min(h, MAX_WINDOW_SIDE));
+  force_present_ = true;
 }
 
 Uint64 WindowBackend::ms_until_tick(std::uint64_t tick) {
@@ -496,6 +527,7 @@ void WindowBackend::sleep(const Wakeup& next, bool keys_end_it, const QuietEnd* 
 }
 
 bool WindowBackend::show_changes() {
+  fit_window();
   const Machine& m = machine();
   const bool changed = force_present_ || !shown_valid_ || text_shown_ != m.text_shown ||
                        (!m.text_shown && (std::memcmp(shown_.pixels.data(), m.screen.pixels.data(),

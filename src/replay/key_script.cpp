@@ -271,4 +271,12 @@ std::optional<std::uint64_t> ScriptPlayer::next_due() const {
   return origin_ + reached_ + steps[next_].value * SUBTICKS_PER_TICK;
 }
 
+std::vector<std::string> ScriptPlayer::shots_not_taken() const {
+  std::vector<std::string> names;
+  for (std::size_t i = next_; i < script_.steps.size(); ++i)
+    if (script_.steps[i].kind == ScriptStep::Kind::SHOT)
+      names.push_back(script_.shot_names[script_.steps[i].value]);
+  return names;
+}
+
 }  // namespace replay

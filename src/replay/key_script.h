@@ -60,6 +60,8 @@ class ScriptPlayer {
   std::optional<std::uint64_t> finished_at() const { return finished_at_; }
   // When the pending wait ends, if the script is waiting.
   std::optional<std::uint64_t> next_due() const;
+  // The shots of the steps not carried out yet, in script order.
+  std::vector<std::string> shots_not_taken() const;
 
  private:
   KeyScript script_;

@@ -36,6 +36,14 @@ std::optional<std::uint64_t> ScriptedRun::ends_at() const {
 }
 
 int ScriptedRun::on_end(int code, const platform::Screen& shown) {
+  // A shot the teacher asked for and did not get is said, not left to be
+  // missed in the folder later.
+  if (shots_)
+    for (const std::string& name : player_.shots_not_taken())
+      std::fprintf(stderr,
+                   "algo: the shot \"%s\" was never taken: the run ended before the program "
+                   "next waited for a key\n",
+                   name.c_str());
   if (shot_failed_ || !trace_ok()) code = EXIT_WRITE_FAILED;
   if (!shot_failed_ && !save_shot("final", shown)) code = EXIT_WRITE_FAILED;
   JsonLine("exit").num("code", code).emit();

@@ -1,5 +1,6 @@
 #include "services/background.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -32,13 +33,31 @@ std::string current_folder() {
   return ec ? std::string(".") : cwd.string();
 }
 
-// Names the searched folders, so that whoever installed the program can see
-// where the file was expected.
-void tell_searched(const std::vector<std::string>& folders, std::size_t tried) {
-  std::string line = "algo: " + std::string(PICTURE_FILE) + " was looked for in";
-  for (std::size_t i = 0; i < tried; ++i)
-    line += (i == 0 ? " " : ", ") + (folders[i].empty() ? current_folder() : folders[i]);
-  platform::write_error_line(line);
+// Names the searched folders and what was wrong in each, so that whoever
+// installed the program can see where the file was expected.
+std::string searched(const std::vector<platform::SearchStep>& steps, bool taken) {
+  std::string line;
+  for (const platform::SearchStep& step : steps) {
+    if (taken && step.code == platform::FILE_OK) break;
+    line += (line.empty() ? "" : ", ") + (step.folder.empty() ? current_folder() : step.folder) +
+            " (" + step.problem + ")";
+  }
+  return line;
+}
+
+// A file the search passed by is named once, with the one taken instead.
+void tell_passed_by(const std::vector<platform::SearchStep>& steps) {
+  static bool told = false;
+  const bool passed = std::any_of(steps.begin(), steps.end(), [](const platform::SearchStep& s) {
+    return s.code != platform::FILE_OK && s.code != platform::FILE_NOT_FOUND &&
+           s.code != platform::FILE_PATH_NOT_FOUND;
+  });
+  if (told || !passed) return;
+  told = true;
+  const std::string& folder = steps.back().folder;
+  platform::write_error_line("algo: " + std::string(PICTURE_FILE) + " taken from " +
+                             (folder.empty() ? current_folder() : folder) + "; passed by " +
+                             searched(steps, true));
 }
 
 }  // namespace
@@ -48,12 +67,14 @@ void load_screen(ScreenId screen_id) {
   gfx::set_palette(BLACK);
   // The file is not closed on the failure paths: the process ends there.
   platform::ReadFile file;
-  const std::vector<std::string> folders = platform::data_folders();
-  std::size_t tried = 0;
-  if (const int rc = file.open_in(folders, PICTURE_FILE, tried); rc != platform::FILE_OK) {
-    tell_searched(folders, tried);
+  std::vector<platform::SearchStep> steps;
+  if (const int rc = file.open_in(platform::data_folders(), PICTURE_FILE, steps);
+      rc != platform::FILE_OK) {
+    platform::write_error_line("algo: " + std::string(PICTURE_FILE) + " was looked for in " +
+                               searched(steps, false));
     fail("Не найден файл algo.res"_cp866, rc);
   }
+  tell_passed_by(steps);
   if (const int rc = file.seek(static_cast<std::uint32_t>(screen_id) * PICTURE_BYTES);
       rc != platform::FILE_OK)
     fail("Испорчен файл algo.res"_cp866, rc);

@@ -162,4 +162,18 @@ TEST(HeadlessRun, ATraceOrShotThatCannotBeWrittenEndsTheRunWith74) {
   }
 }
 
+// A shot the run ended before is named on standard error; the shots taken
+// are not.
+TEST(HeadlessRun, AShotNeverTakenIsNamedAtTheEnd) {
+  const std::string never = "algo: the shot \"never\" was never taken";
+  const AlgoRun ended = run_algo("shot menu F10 shot never");
+  EXPECT_EQ(ended.exit_code, 0);
+  EXPECT_NE(ended.err.find(never), std::string::npos) << ended.err;
+  EXPECT_EQ(ended.err.find("\"menu\""), std::string::npos) << ended.err;
+  EXPECT_FALSE(std::filesystem::exists(ended.shots / "never.png"));
+
+  const AlgoRun taken = run_algo("shot menu Down wait 2 shot second", lingering(5));
+  EXPECT_EQ(taken.err, "");
+}
+
 }  // namespace

@@ -328,7 +328,10 @@ AlgoRun run_algo(std::string_view script, const RunOptions& options) {
   }
   std::ofstream(run.dir / "keys.txt", std::ios::binary) << script;
   fs::path program = options.program.empty() ? fs::path(ALGO_BINARY) : options.program;
-  if (options.program.empty() && options.res_file == "-") {
+  // Nothing usable anywhere: the build's algo.res beside the program would be found.
+  const bool none_usable =
+      options.res_file == "-" || (!options.res_file.empty() && fs::is_directory(options.res_file));
+  if (options.program.empty() && none_usable) {
     program = run.dir / "algo";
     if (!place_program(program)) ADD_FAILURE() << "cannot place the program in " << run.dir;
   }

@@ -25,8 +25,8 @@ struct RunOptions {
   int linger = 300;
   // Empty: the algo.res the build made. Otherwise a path to copy in its place;
   // "-" leaves the working folder without one; a folder puts an empty folder there.
-  // A missing one is missing everywhere: the program then runs from a link in
-  // the working folder, so that the build's algo.res beside it is not found.
+  // Then there is no usable one anywhere: the program runs from a link in the
+  // working folder, so that the build's algo.res beside it is not found.
   std::string res_file;
   // Empty: the built program (or its link, see above). Otherwise the program
   // to run, e.g. a link placed in a tree laid out like an installed one.

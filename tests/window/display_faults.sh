@@ -158,5 +158,33 @@ else
   fail "Xvfb did not start"
 fi
 
+# Sized from outside beyond any screen: the window keeps to its cap (a frame
+# buffer that large would overflow), and draws as before once sized back.
+if start_xvfb 1280x1024x24; then
+  start_algo || fail "oversize: no window"
+  sleep 0.5
+  windowed=$(size_of "$WINDOW")
+  import -window root before.png
+  for size in "30000 30000" "32767 400" "400 32767"; do
+    xdotool windowsize "$WINDOW" $size
+    sleep 0.5
+    kill -0 "$ALGO_PID" 2>/dev/null || { fail "oversize $size: the program died: $(head -c 300 err.txt)"; break; }
+    read -r w h < <(size_of "$WINDOW" | tr x ' ')
+    [ "$w" -le 8192 ] && [ "$h" -le 8192 ] || fail "oversize $size: the window is ${w}x$h"
+  done
+  if kill -0 "$ALGO_PID" 2>/dev/null; then
+    xdotool windowsize "$WINDOW" ${windowed/x/ }
+    wait_size "$windowed"
+    import -window root after.png
+    differ=$(compare -metric AE before.png after.png null: 2>&1)
+    [ "$differ" = 0 ] || fail "oversize: $differ pixels differ once sized back"
+    kill "$ALGO_PID"
+    wait "$ALGO_PID" 2>/dev/null
+  fi
+  stop_xvfb
+else
+  fail "Xvfb did not start"
+fi
+
 [ "$failures" -eq 0 ] && echo "all display faults handled"
 exit $((failures > 0))

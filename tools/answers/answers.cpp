@@ -3,9 +3,9 @@
 // checks the catalogues against their arithmetic (a matching algorithm makes
 // its series, an example's answer is its value) and fails on a mismatch.
 //   answers OUT.md
+#include <array>
 #include <cstdio>
 #include <fstream>
-#include <array>
 #include <optional>
 #include <span>
 #include <sstream>

@@ -130,6 +130,20 @@ BlockColours colours_of(const imagec::Image& image) {
   return {at(image.width / 2, 0), at(image.width / 2, image.height / 2)};
 }
 
+// The label "*2" for the small icons, where the font's glyphs would blur:
+// the sign and the digit, rows of pixels, the digit the taller.
+using Glyph = std::vector<std::string>;
+struct Glyphs {
+  std::array<Glyph, 2> glyphs;
+  int gap;
+};
+const Glyphs SMALL_LABEL = {
+    {{{"..#..", "#.#.#", ".###.", "#.#.#", "..#.."}, {"##.", "..#", ".#.", "#..", "###"}}}, 1};
+const Glyphs LARGE_LABEL = {
+    {{{"..##..", "#.##.#", ".####.", ".####.", "#.##.#", "..##.."},
+      {".####.", "##..##", "....##", "...##.", "..##..", ".##...", "##....", "######"}}},
+    2};
+
 // The chart in miniature on an n x n grid (n a multiple of 16): a tile, a pill,
 // a link, a box with a line for its label, a link, a pill.
 std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
@@ -161,9 +175,26 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
   shape(x0, k, x1, 5 * k - 1, pill, terminal);
   shape(x0, 6 * k, x1, 10 * k - 1, 0, process);
   shape(x0, 11 * k, x1, 15 * k - 1, pill, terminal);
-  for (int x = 6 * k; x < 10 * k; ++x)
-    for (int y = 8 * k - 1 - (k - 1) / 2; y <= 8 * k - 1 + k / 2 - (k > 1); ++y)
-      index[y * n + x] = GLYPH_STROKE;
+  if (k == 1) {
+    // At 16 pixels the label is a line that stands for text.
+    for (int x = 6; x < 10; ++x) index[7 * n + x] = GLYPH_STROKE;
+  } else {
+    // From 32 pixels on the label "*2" itself, in pixel glyphs that fit the box.
+    const Glyphs& label = k == 2 ? SMALL_LABEL : LARGE_LABEL;
+    const int box_x = x0 + 1, box_y = 6 * k + 1, box_w = x1 - x0 - 1, box_h = 4 * k - 2;
+    int width = label.gap;
+    for (const Glyph& g : label.glyphs) width += static_cast<int>(g[0].size());
+    int x = box_x + (box_w - width) / 2;
+    const int top = box_y + (box_h - static_cast<int>(label.glyphs[1].size()) + 1) / 2;
+    for (const Glyph& g : label.glyphs) {
+      const int dy = (static_cast<int>(label.glyphs[1].size()) - static_cast<int>(g.size())) / 2;
+      for (std::size_t r = 0; r < g.size(); ++r)
+        for (std::size_t c = 0; c < g[r].size(); ++c)
+          if (g[r][c] == '#')
+            index[(top + dy + static_cast<int>(r)) * n + x + static_cast<int>(c)] = GLYPH_STROKE;
+      x += static_cast<int>(g[0].size()) + label.gap;
+    }
+  }
   // The arrows shrink to plain links: barbs over a few pixels read as a cross.
   for (int top : {5 * k, 10 * k})
     for (int y = top; y < top + k; ++y) index[y * n + 8 * k - 1] = OUTLINE;
