@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Builds and tests the program with -DALGO_WINDOW=OFF on a view of this
-# machine from which SDL2 (headers, libraries, CMake files) is hidden, so a
-# stray dependency on it fails the build. Needs root (a private mount space).
+# Builds and tests the program with SDL2 kept out of CMake's search, which
+# leaves the window out, then checks that no file of the build read a header
+# of SDL2 and that no program of it links SDL2, so a stray dependency on it
+# fails here.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-$root/build-nosdl}
-exec unshare -m bash -euo pipefail -c '
-  empty=$(mktemp -d)
-  for d in /usr/include/SDL2 /usr/lib/x86_64-linux-gnu/cmake/SDL2 /usr/lib/cmake/SDL2; do
-    [ -d "$d" ] && mount --bind "$empty" "$d"
-  done
-  for f in /usr/lib/x86_64-linux-gnu/libSDL2*; do
-    [ -e "$f" ] && mount --bind /dev/null "$f"
-  done
-  rm -rf "$2"
-  cmake -S "$1" -B "$2" -G Ninja -DALGO_WINDOW=OFF >/dev/null
-  cmake --build "$2"
-  ctest --test-dir "$2" -j "$(nproc)" --output-on-failure | tail -3
-  ! ldd "$2/algo" | grep -i sdl
-' bash "$root" "$dir"
+rm -rf "$dir"
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_DISABLE_FIND_PACKAGE_SDL2=ON >/dev/null
+grep -q '^ALGO_WINDOW:BOOL=OFF$' "$dir/CMakeCache.txt" || { echo "the window is still built" >&2; exit 1; }
+cmake --build "$dir"
+ctest --test-dir "$dir" -j "$(nproc)" --output-on-failure | tail -3
+if ninja -C "$dir" -t deps | grep -i '/SDL2\?/'; then
+  echo "the files above were read from SDL2" >&2
+  exit 1
+fi
+status=0
+while IFS= read -r program; do
+  if ldd "$program" 2>/dev/null | grep -qi 'libSDL2'; then
+    echo "$program links SDL2" >&2
+    status=1
+  fi
+done < <(find "$dir" -type f -perm -u+x ! -name '*.sh' ! -path '*/CMakeFiles/*')
+exit $status

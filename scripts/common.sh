@@ -18,7 +18,8 @@ install_missing() {
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
+    # CI (.ci/run) has updated the package lists once for all its steps.
+    [ -n "${ALGO_APT_UPDATED:-}" ] || as_root apt-get update -qq
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
   fi
 }

@@ -84,6 +84,14 @@ grep -q '^Name\[ru\]=Алгоритмы$' "$app" || fail "the desktop entry has 
 grep -q '<name xml:lang="ru">Алгоритмы</name>' "/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the AppStream data has no Russian name"
 grep -q "^Icon=$id\$" "$app" || fail "the desktop entry names another icon"
+grep -q '^StartupWMClass=algo$' "$app" || fail "the desktop entry names no window class"
+# Its actions open the pages and documents the package carries.
+for action in page worksheets guide answers; do
+  grep -q "^\[Desktop Action $action\]" "$app" || fail "the desktop entry has no action $action"
+done
+for file in $(sed -n 's/^Exec=xdg-open //p' "$app"); do
+  [ -f "$file" ] || fail "a desktop action opens $file, which is not installed"
+done
 for size in 16 32 48 64 128 256; do
   file "/usr/share/icons/hicolor/${size}x${size}/apps/$id.png" | grep -q "$size x $size" ||
     fail "no icon of $size pixels"
@@ -115,10 +123,10 @@ cmp -s "$work/got/start.png" "$work/want/start.png" || fail "the installed progr
 # The printed guide and answer keys: more than one page, their own words.
 for doc in guide answers; do
   pdf="/usr/share/doc/algo/$doc.ru.pdf"
-  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')
+  pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
   [ "${pages:-0}" -gt 1 ] || fail "$pdf has ${pages:-no} pages"
 done
-pdftotext /usr/share/doc/algo/answers.ru.pdf - | grep -q '100-49\*2' ||
+pdftotext /usr/share/doc/algo/answers.ru.pdf - 2>/dev/null | grep -q '100-49\*2' ||
   fail "the printed answer keys lack the examples"
 grep -q 'href="answers.ru.html"' /usr/share/doc/algo/guide.ru.html ||
   fail "the guide's page does not link the answer keys"
