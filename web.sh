@@ -8,7 +8,7 @@
 #       of this computer and prints the ones the pupils' computers type
 ALGO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
-ALGO_PACKAGES=(cmake ninja-build emscripten nodejs node-acorn zlib1g-dev)
+ALGO_PACKAGES=(cmake ninja-build emscripten nodejs node-acorn node-terser zopfli zlib1g-dev)
 install_missing
 use_debian_node_modules
 dir="$ALGO_ROOT/build-web"

@@ -2,7 +2,7 @@
 // keys, and shows how it ended. The program's side is src/platform/browser.cpp.
 'use strict';
 (() => {
-  const WIDTH = 320, HEIGHT = 200, ASPECT = 4 / 3;
+  const ASPECT = 4 / 3;
   const body = document.body;
   const stage = document.getElementById('stage');
   const frame = document.getElementById('frame');
@@ -13,7 +13,6 @@
   const hint = document.getElementById('hint');
   const messages = document.getElementById('messages');
   const context = canvas.getContext('2d', {alpha: false});
-  const image = context.createImageData(WIDTH, HEIGHT);
   const params = new URLSearchParams(location.search);
   const encoder = new TextEncoder();
 
@@ -84,10 +83,11 @@
           sleeper = {resolve, timer};
         });
       },
+      // rgba: the rows of the rectangle at (x, y), one after another.
       draw(rgba, x, y, w, h) {
         if (page.stopped) return;
-        image.data.set(rgba);
-        context.putImageData(image, 0, 0, x, y, w, h);
+        context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset,
+                                                                 rgba.length), w, h), x, y);
         if (!body.dataset.firstDrawMs) body.dataset.firstDrawMs = performance.now().toFixed(1);
       },
       textLine(line) {
@@ -342,4 +342,10 @@
   layout();
   canvas.focus();
   run();
+
+  // --- offline ---------------------------------------------------------------
+  // The served site keeps itself for visits with no network (web/sw.js); a
+  // page from disk has no service worker.
+  if ('serviceWorker' in navigator && !window.ALGO_EMBEDDED && location.protocol !== 'file:')
+    addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
 })();

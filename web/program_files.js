@@ -3,10 +3,32 @@
 // folder, which a browser refuses for a page opened from disk.
 'use strict';
 window.algoProgram = (() => {
-  async function gunzip(base64) {
-    const bytes = Uint8Array.from(atob(base64), c => c.charCodeAt(0));
-    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
-    return new Uint8Array(await new Response(stream).arrayBuffer());
+  // The program and its data come gzipped, unpacked here: a server that
+  // compresses nothing sends them small too. A server that sends them with a
+  // Content-Encoding of its own has had them unpacked already.
+  async function unpacked(stream) {
+    const reader = stream.getReader();
+    const first = await reader.read();
+    const whole = new ReadableStream({
+      start(controller) {
+        if (!first.done) controller.enqueue(first.value);
+      },
+      async pull(controller) {
+        const {done, value} = await reader.read();
+        if (done) controller.close();
+        else controller.enqueue(value);
+      },
+    });
+    const packed = !first.done && first.value[0] === 0x1F && first.value[1] === 0x8B;
+    return packed ? whole.pipeThrough(new DecompressionStream('gzip')) : whole;
+  }
+
+  function fromBase64(text) {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(text);
+    const binary = atob(text);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    return bytes;
   }
 
   const fromDisk = location.protocol === 'file:';
@@ -24,18 +46,36 @@ window.algoProgram = (() => {
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  // oneFile: the name of the page's one-file form, for the message.
-  async function load(oneFile) {
+  // A gzipped file of the program's, embedded or beside the page; null when
+  // it is not there.
+  async function packedStream(name) {
     const embedded = window.ALGO_EMBEDDED;
-    const [wasm, res] = embedded
-        ? await Promise.all([gunzip(embedded.wasm), gunzip(embedded.res)])
-        : await Promise.all([fetchBytes('algo.wasm'), fetchBytes('algo.res')]);
+    if (embedded) return new Blob([fromBase64(embedded[name])]).stream();
+    let response;
+    try {
+      response = await fetch(`algo.${name}.gz`);
+    } catch (e) {
+      if (fromDisk) return null;
+      throw e;
+    }
+    return response.ok ? response.body : null;
+  }
+
+  // oneFile: the name of the page's one-file form, for the message. The
+  // WebAssembly compiles while it arrives.
+  async function load(oneFile) {
+    const [wasm, res] = await Promise.all([packedStream('wasm'), packedStream('res')]);
     if (!wasm && fromDisk)
       throw new Error('Открытая с диска, эта страница не может прочитать файлы рядом с собой. ' +
                       'Откройте ' + oneFile + ' (вся программа в одном файле) ' +
                       'или выложите эту папку на веб-сервер.');
     if (!wasm) throw new Error('algo.wasm не найден');
-    return {compiled: await WebAssembly.compile(wasm), res};
+    const [compiled, resBytes] = await Promise.all([
+      WebAssembly.compileStreaming(new Response(await unpacked(wasm),
+                                                {headers: {'Content-Type': 'application/wasm'}})),
+      res && unpacked(res).then(s => new Response(s).arrayBuffer()).then(b => new Uint8Array(b)),
+    ]);
+    return {compiled, res: resBytes};
   }
 
   return {load, fetchBytes, fromDisk};

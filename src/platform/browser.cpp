@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/browser_keys.h"
+#include "platform/changed_rect.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/quiet_ticks.h"
@@ -21,10 +22,10 @@ EM_JS(double, page_local_ms_since_midnight, (), {
 });
 // Resolves after ms milliseconds, or at once when a key arrives.
 EM_ASYNC_JS(void, page_wait, (double ms), { await Module.page.wait(ms); });
-// Only the rectangle that changed goes to the canvas: the browser then
-// composites less of the page.
+// Only the rectangle that changed goes to the canvas, its rows one after
+// another: the browser then copies and composites less of the page.
 EM_JS(void, page_draw, (const std::uint8_t* rgba, int x, int y, int w, int h), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4), x, y, w, h);
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + w * h * 4), x, y, w, h);
 });
 EM_JS(void, page_text_line, (const char* utf8), { Module.page.textLine(UTF8ToString(utf8)); });
 EM_JS(void, page_ended, (int code), { Module.page.ended(code); });
@@ -194,47 +195,53 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
     return at > us ? std::max(1.0, std::ceil(static_cast<double>(at - us) / 1000.0)) : 1.0;
   }
 
+  // Shows what changed since the last present: the rectangle around the
+  // changed pixels, or the whole screen after a new palette, mode or start.
   void present_if_changed() {
     const Machine& m = machine();
-    const bool changed =
-        force_present_ || text_shown_ != m.text_shown ||
-        (!m.text_shown && (shown_.pixels != m.screen.pixels || shown_.dac != m.screen.dac));
-    if (!changed) return;
-    force_present_ = false;
-    shown_ = m.screen;
-    text_shown_ = m.text_shown;
-    std::array<std::uint32_t, DAC_REGISTERS> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) {
-      const auto* rgb = &shown_.dac[i * 3];
-      // Canvas bytes are R, G, B, A in memory order.
-      colours[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(rgb[2])} << 16 |
-                   std::uint32_t{dac_to_8bit(rgb[1])} << 8 | dac_to_8bit(rgb[0]);
+    const bool text_changed = text_shown_ != m.text_shown;
+    if (m.text_shown) {
+      if (!force_present_ && !text_changed) return;
+      force_present_ = false;
+      text_shown_ = true;
+      std::fill(rgba_.begin(), rgba_.end(), 0xFF000000u);
+      page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), 0, 0, SCREEN_WIDTH,
+                SCREEN_HEIGHT);
+      return;
     }
-    int left = SCREEN_WIDTH, right = -1, top = SCREEN_HEIGHT, bottom = -1;
-    for (int y = 0; y < SCREEN_HEIGHT; ++y) {
-      for (int x = 0; x < SCREEN_WIDTH; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y * SCREEN_WIDTH + x);
-        const std::uint32_t c = text_shown_ ? 0xFF000000u : colours[shown_.pixels[i]];
-        if (c == rgba_[i] && drawn_) continue;
-        rgba_[i] = c;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
+    const bool whole = force_present_ || text_changed || shown_.dac != m.screen.dac;
+    const Rect r = whole ? Rect{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT}
+                         : changed_rect(shown_.pixels.data(), m.screen.pixels.data(), SCREEN_WIDTH,
+                                        SCREEN_HEIGHT);
+    if (r.w == 0) return;
+    force_present_ = false;
+    text_shown_ = false;
+    if (whole) {
+      shown_.dac = m.screen.dac;
+      for (std::size_t i = 0; i < colours_.size(); ++i) {
+        const auto* rgb = &shown_.dac[i * 3];
+        // Canvas bytes are R, G, B, A in memory order.
+        colours_[i] = 0xFF000000u | std::uint32_t{dac_to_8bit(rgb[2])} << 16 |
+                      std::uint32_t{dac_to_8bit(rgb[1])} << 8 | dac_to_8bit(rgb[0]);
       }
     }
-    drawn_ = true;
-    if (right < 0) return;
-    page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), left, top, right - left + 1,
-              bottom - top + 1);
+    // The rectangle's rows, one after another, as the canvas takes them.
+    std::uint32_t* out = rgba_.data();
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::size_t at = static_cast<std::size_t>(y * SCREEN_WIDTH + r.x);
+      const std::uint8_t* src = m.screen.pixels.data() + at;
+      std::memcpy(shown_.pixels.data() + at, src, static_cast<std::size_t>(r.w));
+      for (int x = 0; x < r.w; ++x) *out++ = colours_[src[x]];
+    }
+    page_draw(reinterpret_cast<const std::uint8_t*>(rgba_.data()), r.x, r.y, r.w, r.h);
   }
 
   std::optional<SetClock> set_clock_;
-  Screen shown_{};
+  Screen shown_{};  // what the canvas shows, when not the text screen
   bool text_shown_ = false;
   bool force_present_ = true;
-  std::array<std::uint32_t, SCREEN_BYTES> rgba_{};  // what the canvas holds
-  bool drawn_ = false;
+  std::array<std::uint32_t, DAC_REGISTERS> colours_{};  // shown_.dac as canvas pixels
+  std::array<std::uint32_t, SCREEN_BYTES> rgba_{};      // the rectangle being drawn
 
   QuietTicks quiet_{*this};
   unsigned key_arrivals_ = 0;

@@ -198,7 +198,7 @@ test('fullscreen from the button and back with F11', async () => {
 
 test('a missing algo.res: the message on the page and its exit code', async () => {
   const page = await browser.context.newPage();
-  await page.route('**/algo.res', route => route.fulfill({status: 404}));
+  await page.route('**/algo.res.gz', route => route.fulfill({status: 404}));
   await page.goto(site);
   await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
   assert.equal(await page.getAttribute('body', 'data-exit-code'), '2');
@@ -251,4 +251,56 @@ test('a malformed ?clock= ends with the command line\'s message on the page', as
   assert.equal(await page.getAttribute('body', 'data-exit-code'), '64');
   assert.match(await page.textContent('#messages'), /--clock/);
   await page.close();
+});
+
+test('installable: the manifest parses, its icons exist, and the site starts with no network after one visit', async () => {
+  const menu = nativeShots(PLAYS.find(p => p.name === 'menu'));
+  const own = await serve(join(webBuild, 'site'));
+  const url = `http://127.0.0.1:${own.address().port}/`;
+  const online = await launchChromium({serviceWorkers: 'allow'});
+  try {
+    const page = await online.context.newPage();
+    const errors = [];
+    page.on('pageerror', e => errors.push('page error: ' + e.message));
+    await page.goto(url);
+    await until(page, drawn, null, 'the first picture');
+
+    // Chromium's own reading of the manifest, and the icons it names.
+    const cdp = await page.context().newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.name, 'Алгоритмы');
+    assert.ok(['fullscreen', 'standalone'].includes(data.display), data.display);
+    assert.equal(data.orientation, 'landscape');
+    const sizes = await page.evaluate(async icons => Promise.all(icons.map(async icon => {
+      const image = new Image();
+      image.src = icon.src;
+      await image.decode();
+      return [icon.sizes, `${image.naturalWidth}x${image.naturalHeight}`];
+    })), data.icons);
+    assert.ok(sizes.some(([s]) => s === '192x192') && sizes.some(([s]) => s === '512x512'));
+    for (const [said, real] of sizes) assert.equal(real, said);
+
+    // The worker has kept the site once it is active.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    // No server and no network: the page comes from what the worker kept.
+    own.closeAllConnections();
+    await new Promise(resolve => own.close(resolve));
+    await online.context.setOffline(true);
+    await page.reload();
+    await until(page, drawn, null, 'the first picture offline');
+    await until(page, () => document.body.dataset.state === 'running', null, 'the program');
+    await expectShot(page, menu, 'menu');
+    // So does a fresh page with the page's options.
+    const second = await online.context.newPage();
+    second.on('pageerror', e => errors.push('page error: ' + e.message));
+    await second.goto(`${url}?clock=${CLOCK}`);
+    await until(second, drawn, null, 'the first picture of a fresh page offline');
+    await expectShot(second, menu, 'menu');
+    assert.deepEqual(errors, []);
+  } finally {
+    await online.close();
+    own.close();
+  }
 });

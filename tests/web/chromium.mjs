@@ -10,7 +10,9 @@ function onPath(name) {
   return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
 }
 
-export async function launchChromium() {
+// Service workers are blocked unless asked for: the page's own would answer
+// its requests before the tests' routes could (and keep files across tests).
+export async function launchChromium({serviceWorkers = 'block'} = {}) {
   const scratch = mkdtempSync(join(tmpdir(), 'algo-chromium-'));
   const env = {
     ...process.env,
@@ -28,6 +30,7 @@ export async function launchChromium() {
     env,
     headless: true,
     viewport: {width: 1024, height: 768},
+    serviceWorkers,
   });
   return {
     context,

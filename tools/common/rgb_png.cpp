@@ -56,8 +56,9 @@ void chunk(std::vector<std::uint8_t>& out, const char* type,
   put_u32(out, crc32(body.data(), body.size()));
 }
 
-// Deflate with the fixed Huffman codes, matching only against the previous byte
-// and the previous row: enough for enlarged pixel art, which repeats both ways.
+// Deflate with the fixed Huffman codes, matching only against the previous byte,
+// the previous pixel and the previous row: enough for enlarged pixel art,
+// which repeats both ways.
 class BitWriter {
  public:
   explicit BitWriter(std::vector<std::uint8_t>& out) : out_(out) {}
@@ -115,7 +116,7 @@ void match(BitWriter& w, int length, int distance) {
   w.bits(static_cast<std::uint32_t>(distance - DISTANCE_BASE[d]), DISTANCE_EXTRA[d]);
 }
 
-void deflate_fixed(const std::vector<std::uint8_t>& data, std::size_t stride,
+void deflate_fixed(const std::vector<std::uint8_t>& data, std::size_t pixel, std::size_t stride,
                    std::vector<std::uint8_t>& out) {
   BitWriter w(out);
   w.bits(1, 1);  // the only block
@@ -124,7 +125,7 @@ void deflate_fixed(const std::vector<std::uint8_t>& data, std::size_t stride,
   std::size_t i = 0;
   while (i < n) {
     int best = 0, best_distance = 0;
-    for (std::size_t distance : {std::size_t{1}, stride}) {
+    for (std::size_t distance : {std::size_t{1}, pixel, stride}) {
       if (distance == 0 || distance > 32768 || distance > i) continue;
       int length = 0;
       while (length < 258 && i + static_cast<std::size_t>(length) < n &&
@@ -154,14 +155,18 @@ bool write_png(const std::string& path, const RgbCanvas& canvas) {
   return write_png(path, canvas.width, canvas.height, canvas.rgb);
 }
 
-bool write_png(const std::string& path, int width, int height,
-               const std::vector<std::uint8_t>& rgb) {
+namespace {
+
+// channels: 3 (RGB, colour type 2) or 4 (RGBA, colour type 6).
+bool write_pixels(const std::string& path, int width, int height,
+                  const std::vector<std::uint8_t>& pixels, int channels) {
   std::vector<std::uint8_t> raw;  // filter byte 0, then the row
-  const auto row_bytes = static_cast<std::size_t>(width) * 3;
-  if (rgb.size() < row_bytes * static_cast<std::size_t>(height)) return false;
+  const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
+  if (pixels.size() < row_bytes * static_cast<std::size_t>(height)) return false;
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    auto from = rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row_bytes);
+    auto from =
+        pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row_bytes);
     raw.insert(raw.end(), from, from + static_cast<std::ptrdiff_t>(row_bytes));
   }
 
@@ -171,14 +176,14 @@ bool write_png(const std::string& path, int width, int height,
     a = (a + v) % 65521;
     b = (b + a) % 65521;
   }
-  deflate_fixed(raw, row_bytes + 1, z);
+  deflate_fixed(raw, static_cast<std::size_t>(channels), row_bytes + 1, z);
   put_u32(z, (b << 16) | a);
 
   std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<std::uint8_t> header;
   put_u32(header, static_cast<std::uint32_t>(width));
   put_u32(header, static_cast<std::uint32_t>(height));
-  header.insert(header.end(), {8, 2, 0, 0, 0});
+  header.insert(header.end(), {8, static_cast<std::uint8_t>(channels == 4 ? 6 : 2), 0, 0, 0});
   chunk(png, "IHDR", header);
   chunk(png, "IDAT", z);
   chunk(png, "IEND", {});
@@ -186,6 +191,18 @@ bool write_png(const std::string& path, int width, int height,
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool write_png(const std::string& path, int width, int height,
+               const std::vector<std::uint8_t>& rgb) {
+  return write_pixels(path, width, height, rgb, 3);
+}
+
+bool write_rgba_png(const std::string& path, int width, int height,
+                    const std::vector<std::uint8_t>& rgba) {
+  return write_pixels(path, width, height, rgba, 4);
 }
 
 }  // namespace tools

@@ -1,5 +1,6 @@
-// The PNG writer of the build tools' previews: 8-bit RGB, deflated with the
-// fixed codes, so it needs nothing beyond the standard library.
+// The PNG writer of the build tools' previews and icons: 8-bit RGB or RGBA,
+// deflated with the fixed codes, so it needs nothing beyond the standard
+// library (and runs under node in the browser build).
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,8 @@ bool write_png(const std::string& path, const RgbCanvas& canvas);
 // rgb holds width * height * 3 bytes, rows top first.
 bool write_png(const std::string& path, int width, int height,
                const std::vector<std::uint8_t>& rgb);
+// rgba holds width * height * 4 bytes, rows top first, alpha not premultiplied.
+bool write_rgba_png(const std::string& path, int width, int height,
+                    const std::vector<std::uint8_t>& rgba);
 
 }  // namespace tools

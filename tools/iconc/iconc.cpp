@@ -1,9 +1,11 @@
 // iconc: the desktop icon, a small flowchart made of the program's own
 // blocks, digit glyphs and arrow colours, on a tile of the chart's colour.
 //
-//   iconc --palette palette.txt [--out DIR --name ID] [--embed FILE] IMAGE_SOURCE.img...
+//   iconc --palette palette.txt [--out DIR --name ID [--sizes N,N...]] [--embed FILE]
+//         IMAGE_SOURCE.img...
 //
-// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256, and with
+// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256 (or the sizes
+// given: multiples of 16 below 64, of 64 from there on), and with
 // --embed the 64-pixel icon as the RGBA bytes of a C array's initialiser,
 // which the window includes to set its own icon. The 64-pixel
 // icon is drawn pixel for pixel from the images; 128 and 256 repeat every
@@ -13,14 +15,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "palette_source.h"
+#include "rgb_png.h"
 #include "tools/imagec/source.h"
-#include "tools/png_io/png_io.h"
 
 namespace {
 
@@ -94,18 +98,16 @@ bool compose(const std::vector<imagec::Image>& images, Master& m, std::string& e
 
 std::uint8_t eight_bit(std::uint8_t v6) { return static_cast<std::uint8_t>(v6 << 2 | v6 >> 4); }
 
-png_io::Rgba rgba_of(const std::vector<int>& index, int n,
-                     const std::array<std::uint8_t, 768>& dac) {
-  png_io::Rgba out;
-  out.width = out.height = n;
-  out.pixels.assign(static_cast<std::size_t>(n * n * 4), 0);
+std::vector<std::uint8_t> rgba_of(const std::vector<int>& index, int n,
+                                  const std::array<std::uint8_t, 768>& dac) {
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(n * n * 4), 0);
   for (std::size_t i = 0; i < index.size(); ++i) {
     if (index[i] == NONE) continue;
     const auto c = static_cast<std::size_t>(index[i]) * 3;
-    out.pixels[i * 4] = eight_bit(dac[c]);
-    out.pixels[i * 4 + 1] = eight_bit(dac[c + 1]);
-    out.pixels[i * 4 + 2] = eight_bit(dac[c + 2]);
-    out.pixels[i * 4 + 3] = 255;
+    out[i * 4] = eight_bit(dac[c]);
+    out[i * 4 + 1] = eight_bit(dac[c + 1]);
+    out[i * 4 + 2] = eight_bit(dac[c + 2]);
+    out[i * 4 + 3] = 255;
   }
   return out;
 }
@@ -131,12 +133,14 @@ BlockColours colours_of(const imagec::Image& image) {
 }
 
 // The label "*2" for the small icons, where the font's glyphs would blur:
-// the sign and the digit, rows of pixels, the digit the taller.
+// the sign and the digit, rows of pixels, the digit the taller (at 16 pixels
+// the sign has only three rows).
 using Glyph = std::vector<std::string>;
 struct Glyphs {
   std::array<Glyph, 2> glyphs;
   int gap;
 };
+const Glyphs TINY_LABEL = {{{{"#.#", ".#.", "#.#"}, {"##.", "..#", ".#.", "#..", "###"}}}, 1};
 const Glyphs SMALL_LABEL = {
     {{{"..#..", "#.#.#", ".###.", "#.#.#", "..#.."}, {"##.", "..#", ".#.", "#..", "###"}}}, 1};
 const Glyphs LARGE_LABEL = {
@@ -171,49 +175,56 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
       if (inside_round(x, y, 0, 0, n - 1, n - 1, 2 * k)) index[y * n + x] = CHART;
   const BlockColours terminal = colours_of(*find(images, "TERMINAL_BLOCK"));
   const BlockColours process = colours_of(*find(images, "PROCESS_BLOCK"));
-  const int x0 = 3 * k, x1 = 13 * k - 1, pill = 2 * k - 1;
-  shape(x0, k, x1, 5 * k - 1, pill, terminal);
-  shape(x0, 6 * k, x1, 10 * k - 1, 0, process);
-  shape(x0, 11 * k, x1, 15 * k - 1, pill, terminal);
-  if (k == 1) {
-    // At 16 pixels the label is a line that stands for text.
-    for (int x = 6; x < 10; ++x) index[7 * n + x] = GLYPH_STROKE;
-  } else {
-    // From 32 pixels on the label "*2" itself, in pixel glyphs that fit the box.
-    const Glyphs& label = k == 2 ? SMALL_LABEL : LARGE_LABEL;
-    const int box_x = x0 + 1, box_y = 6 * k + 1, box_w = x1 - x0 - 1, box_h = 4 * k - 2;
-    int width = label.gap;
-    for (const Glyph& g : label.glyphs) width += static_cast<int>(g[0].size());
-    int x = box_x + (box_w - width) / 2;
-    const int top = box_y + (box_h - static_cast<int>(label.glyphs[1].size()) + 1) / 2;
-    for (const Glyph& g : label.glyphs) {
-      const int dy = (static_cast<int>(label.glyphs[1].size()) - static_cast<int>(g.size())) / 2;
-      for (std::size_t r = 0; r < g.size(); ++r)
-        for (std::size_t c = 0; c < g[r].size(); ++c)
-          if (g[r][c] == '#')
-            index[(top + dy + static_cast<int>(r)) * n + x + static_cast<int>(c)] = GLYPH_STROKE;
-      x += static_cast<int>(g[0].size()) + label.gap;
-    }
+  // Rows of the blocks: from 32 pixels on in quarters of the height; at 16 the
+  // pills shrink to two rows so that the box has room for its label.
+  struct Rows {
+    int top_pill0, top_pill1, box0, box1, bottom_pill0, bottom_pill1;
+  };
+  const Rows rows = k == 1 ? Rows{1, 2, 4, 11, 13, 14}
+                           : Rows{k, 5 * k - 1, 6 * k, 10 * k - 1, 11 * k, 15 * k - 1};
+  const int x0 = 3 * k, x1 = 13 * k - 1, pill = k == 1 ? 1 : 2 * k - 1;
+  // Two rows would be all outline: the pills are then their fill alone.
+  const BlockColours pills = k == 1 ? BlockColours{terminal.fill, terminal.fill} : terminal;
+  shape(x0 + (k == 1), rows.top_pill0, x1 - (k == 1), rows.top_pill1, pill, pills);
+  shape(x0 - (k == 1), rows.box0, x1 + (k == 1), rows.box1, 0, process);
+  shape(x0 + (k == 1), rows.bottom_pill0, x1 - (k == 1), rows.bottom_pill1, pill, pills);
+  // The label "*2" itself, in pixel glyphs that fit the box.
+  const Glyphs& label = k == 1 ? TINY_LABEL : k == 2 ? SMALL_LABEL : LARGE_LABEL;
+  const int box_x = x0 - (k == 1) + 1, box_w = x1 - x0 - 1 + 2 * (k == 1);
+  const int box_y = rows.box0 + 1, box_h = rows.box1 - rows.box0 - 1;
+  int width = label.gap;
+  for (const Glyph& g : label.glyphs) width += static_cast<int>(g[0].size());
+  int x = box_x + (box_w - width) / 2;
+  const int tallest = static_cast<int>(label.glyphs[1].size());
+  const int top = box_y + (box_h - tallest + 1) / 2;
+  for (const Glyph& g : label.glyphs) {
+    const int dy = (tallest - static_cast<int>(g.size())) / 2;
+    for (std::size_t r = 0; r < g.size(); ++r)
+      for (std::size_t c = 0; c < g[r].size(); ++c)
+        if (g[r][c] == '#')
+          index[(top + dy + static_cast<int>(r)) * n + x + static_cast<int>(c)] = GLYPH_STROKE;
+    x += static_cast<int>(g[0].size()) + label.gap;
   }
   // The arrows shrink to plain links: barbs over a few pixels read as a cross.
-  for (int top : {5 * k, 10 * k})
-    for (int y = top; y < top + k; ++y) index[y * n + 8 * k - 1] = OUTLINE;
+  for (const auto& [from, to] :
+       {std::pair{rows.top_pill1 + 1, rows.box0}, std::pair{rows.box1 + 1, rows.bottom_pill0}})
+    for (int y = from; y < to; ++y) index[y * n + 8 * k - 1] = OUTLINE;
   return index;
 }
 
 int usage() {
   std::fprintf(stderr,
-               "usage: iconc --palette FILE [--out DIR --name ID] [--embed FILE] "
+               "usage: iconc --palette FILE [--out DIR --name ID [--sizes N,N...]] [--embed FILE] "
                "IMAGE_SOURCE...\n");
   return 2;
 }
 
 // "0x12, 0x34, ..." sixteen bytes a line.
-bool write_embedded(const std::string& path, const png_io::Rgba& icon) {
+bool write_embedded(const std::string& path, const std::vector<std::uint8_t>& icon) {
   std::ofstream out(path, std::ios::binary);
   char byte[8];
-  for (std::size_t i = 0; i < icon.pixels.size(); ++i) {
-    std::snprintf(byte, sizeof byte, "0x%02x,", icon.pixels[i]);
+  for (std::size_t i = 0; i < icon.size(); ++i) {
+    std::snprintf(byte, sizeof byte, "0x%02x,", icon[i]);
     out << byte << (i % 16 == 15 ? "\n" : " ");
   }
   return static_cast<bool>(out.flush());
@@ -224,6 +235,7 @@ bool write_embedded(const std::string& path, const png_io::Rgba& icon) {
 int main(int argc, char** argv) {
   std::string palette_path, out_dir, name, embed;
   std::vector<std::string> sources;
+  std::vector<int> sizes = {16, 32, 48, 64, 128, 256};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -235,6 +247,16 @@ int main(int argc, char** argv) {
       name = value();
     } else if (arg == "--embed") {
       embed = value();
+    } else if (arg == "--sizes") {
+      sizes.clear();
+      const std::string list = value();
+      for (std::size_t at = 0; at < list.size();) {
+        const std::size_t comma = std::min(list.find(',', at), list.size());
+        const int n = std::atoi(list.substr(at, comma - at).c_str());
+        if (n < 16 || n % (n < MASTER ? 16 : MASTER) != 0) return usage();
+        sizes.push_back(n);
+        at = comma + 1;
+      }
     } else if (!arg.empty() && arg[0] == '-') {
       return usage();
     } else {
@@ -263,7 +285,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "iconc: cannot write %s\n", embed.c_str());
     return 1;
   }
-  for (int n : {16, 32, 48, 64, 128, 256}) {
+  for (int n : sizes) {
     if (out_dir.empty()) break;
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
     const std::filesystem::path dir = std::filesystem::path(out_dir) / size / "apps";
@@ -271,9 +293,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir, ec);
     const std::vector<int> index =
         n >= MASTER ? repeated(master, n / MASTER) : miniature(images, n);
-    if (!png_io::write_rgba((dir / (name + ".png")).string(), rgba_of(index, n, palette.rgb),
-                            error)) {
-      std::fprintf(stderr, "iconc: %s\n", error.c_str());
+    const std::string file = (dir / (name + ".png")).string();
+    if (!tools::write_rgba_png(file, n, n, rgba_of(index, n, palette.rgb))) {
+      std::fprintf(stderr, "iconc: cannot write %s\n", file.c_str());
       return 1;
     }
   }

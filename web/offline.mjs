@@ -1,0 +1,22 @@
+// Writes site/sw.js, the service worker, from web/sw.js: the list of every
+// file in site/ as the build left it, and a version drawn from their names and
+// contents, so that a build with any file changed is a new version.
+// Usage: node offline.mjs SITE_DIR
+import {createHash} from 'node:crypto';
+import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+
+const [site] = process.argv.slice(2);
+const here = dirname(fileURLToPath(import.meta.url));
+const files = readdirSync(site, {recursive: true, withFileTypes: true})
+    .filter(e => e.isFile())
+    .map(e => join(e.path ?? e.parentPath, e.name).slice(site.length).replace(/^\/+/, ''))
+    .filter(f => f !== 'sw.js')
+    .sort();
+const version = createHash('sha256');
+for (const f of files) version.update(f + '\0').update(readFileSync(join(site, f)));
+const worker = readFileSync(join(here, 'sw.js'), 'utf8')
+    .replace('__ALGO_VERSION__', version.digest('hex').slice(0, 16))
+    .replace("['__ALGO_FILES__']", JSON.stringify(['./', ...files]));
+writeFileSync(join(site, 'sw.js'), worker);
