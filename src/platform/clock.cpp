@@ -31,11 +31,4 @@ std::optional<std::uint32_t> parse_clock(std::string_view text) {
   return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }
 
-std::uint64_t SetClock::real_at_count(std::uint64_t count, std::uint64_t real) {
-  // Forward across midnight; a count more than half a day ahead lies behind.
-  const std::uint64_t ahead = (count % TICKS_PER_DAY + TICKS_PER_DAY - ticks(real)) % TICKS_PER_DAY;
-  if (ahead == 0 || ahead > TICKS_PER_DAY / 2) return real;
-  return *origin_ + elapsed(real) + ahead * SUBTICKS_PER_TICK;
-}
-
 }  // namespace platform

@@ -52,6 +52,16 @@ constexpr TimeOfDay time_of_day_of_subticks(std::uint64_t subticks) {
                                      (SUBTICKS_PER_TICK * TIMER_HZ));
 }
 
+// A real moment (microseconds since a midnight) on a run's clock of
+// sixteenths of a tick, rounded down; and how long a number of them lasts.
+constexpr std::uint64_t subticks_at_microseconds(std::uint64_t us) {
+  return us * SUBTICKS_PER_TICK * TIMER_HZ / (TIMER_DIVISOR * 1'000'000);
+}
+constexpr std::uint64_t microseconds_of_subticks(std::uint64_t subticks) {
+  return (subticks * TIMER_DIVISOR * 1'000'000 + SUBTICKS_PER_TICK * TIMER_HZ - 1) /
+         (SUBTICKS_PER_TICK * TIMER_HZ);
+}
+
 // The first sixteenth of a tick that reads back as the given second, so
 // that a clock set to 12:00:00 shows 12:00:00 and not 11:59:59.
 constexpr std::uint64_t subticks_at_second(std::uint32_t seconds_since_midnight) {
@@ -65,6 +75,7 @@ static_assert(ticks_at_microseconds(microseconds_at_tick(1000)) == 1000);
 static_assert(ticks_at_microseconds(microseconds_at_tick(1000) - 1) == 999);
 static_assert(microseconds_at_tick(TICKS_PER_DAY) == MICROSECONDS_PER_DAY);
 static_assert(ticks_of_subticks(SUBTICKS_PER_DAY) == 0);
+static_assert(subticks_at_microseconds(microseconds_of_subticks(12345)) == 12345);
 static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).hour == 12);
 static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).minute == 0);
 
@@ -75,37 +86,24 @@ constexpr double seconds_of_subticks(std::uint64_t subticks) {
   return static_cast<double>(subticks) * TIMER_DIVISOR / (SUBTICKS_PER_TICK * TIMER_HZ);
 }
 
-// The clock of a real-time backend (window, page) whose run sets the time
-// of day (--clock): that time, hundredths .00, at its first reading, and from
-// then on the ticks counted on the backend's real clock from that reading.
-// The first reading is the key script's first look at the clock, so each of
-// its steps falls on the same tick count, and each time of day read then is
-// the same, on every showing: a demo deals the same.
-class SetClock {
- public:
-  explicit SetClock(std::uint32_t seconds_since_midnight)
-      : start_(subticks_at_second(seconds_since_midnight)) {}
+// The run's clock of a real-time backend (window, page) whose run sets the
+// time of day (--clock): at its first reading it stands on the first moment
+// of the set second's tick (a day ahead, as the backends keep it) and runs on
+// in real time from there; the time of day is the set second, hundredths .00,
+// moved on by the whole ticks since. A key script times its steps from its
+// first look at the clock, so they meet the same tick counts and times of
+// day on every showing: a demo deals the same.
+struct SetClock {
+  std::uint64_t start;  // subticks_at_second of the set second
 
-  // real: the backend's real clock in sixteenths of a tick; it never goes back.
-  std::uint32_t ticks(std::uint64_t real) {
-    return ticks_of_subticks(start_ / SUBTICKS_PER_TICK * SUBTICKS_PER_TICK + elapsed(real));
+  // The run's clock at its first reading.
+  constexpr std::uint64_t first_reading() const {
+    return SUBTICKS_PER_DAY + start / SUBTICKS_PER_TICK * SUBTICKS_PER_TICK;
   }
-  TimeOfDay time_of_day(std::uint64_t real) {
-    return time_of_day_of_subticks(start_ + elapsed(real));
+  constexpr TimeOfDay time_of_day(std::uint64_t now) const {
+    const std::uint64_t ticks = (now - first_reading()) / SUBTICKS_PER_TICK;
+    return time_of_day_of_subticks(start + ticks * SUBTICKS_PER_TICK);
   }
-  // The real clock at which the count reaches count (taken within its day),
-  // real being now; now itself when it has.
-  std::uint64_t real_at_count(std::uint64_t count, std::uint64_t real);
-
- private:
-  // Whole ticks since the first reading, in sixteenths.
-  std::uint64_t elapsed(std::uint64_t real) {
-    if (!origin_) origin_ = real;
-    return (real - *origin_) / SUBTICKS_PER_TICK * SUBTICKS_PER_TICK;
-  }
-
-  std::uint64_t start_;
-  std::optional<std::uint64_t> origin_;
 };
 
 // "HH:MM:SS" (24-hour) as seconds since midnight; nothing when malformed.

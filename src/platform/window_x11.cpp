@@ -5,7 +5,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <dlfcn.h>
-#include <poll.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -105,21 +104,6 @@ bool watch_window(SDL_Window* window, void (*lost)()) {
   const XErrorHandler earlier = set_errors(x_error);
   if (earlier != x_error) earlier_error_handler = earlier;
   return true;
-}
-
-Input wait_for_input(int timeout_ms) {
-  using EventsQueued = int (*)(Display*, int);
-  using Flush = int (*)(Display*);
-  using ConnectionNumber = int (*)(Display*);
-  static const auto queued = xlib<EventsQueued>("XEventsQueued");
-  static const auto flush = xlib<Flush>("XFlush");
-  static const auto connection = xlib<ConnectionNumber>("XConnectionNumber");
-  if (!watched_display || !queued || !flush || !connection) return Input::UNKNOWN;
-  if (queued(watched_display, QueuedAlready) > 0) return Input::READY;
-  flush(watched_display);
-  pollfd fd{connection(watched_display), POLLIN, 0};
-  // A signal (EINTR) counts as input: SDL turns it into an event.
-  return ::poll(&fd, 1, timeout_ms) == 0 ? Input::NONE : Input::READY;
 }
 
 bool destroys_watched_window(const SDL_SysWMmsg* message) {

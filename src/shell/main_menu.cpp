@@ -64,31 +64,29 @@ void run_program() {
   const auto item_count = static_cast<std::uint8_t>(menu_items().size());
 
   while (!menu.exit_requested) {
-    if (gfx::key_waiting()) {
-      const std::uint8_t key = gfx::read_key();
-      if (key == 0) {
-        const std::uint8_t scan = gfx::read_key();
-        if (scan == SCAN_F10) menu.exit_requested = true;
-        if (scan == SCAN_UP)
-          menu.selected_item =
-              static_cast<std::uint8_t>((menu.selected_item + item_count - 1) % item_count);
-        if (scan == SCAN_DOWN)
-          menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % item_count);
-      }
-      if (key == KEY_ESC) menu.exit_requested = true;
-      if (key == KEY_ENTER) {
-        gfx::clear_screen();
-        const MenuItem& item = menu_items()[menu.selected_item];
-        if (item.run == nullptr) end_program();
-        services::begin_exercise(item.id, item.caption);
-        item.run();
-        services::end_exercise();
-        gfx::flush_keyboard();
-        gfx::clear_screen();
-        services::load_screen(services::ScreenId::MENU);
-        menu.selected_item = menu.highlighted_item;
-        draw_whole_menu(menu);
-      }
+    const std::uint8_t key = gfx::read_key();
+    if (key == 0) {
+      const std::uint8_t scan = gfx::read_key();
+      if (scan == SCAN_F10) menu.exit_requested = true;
+      if (scan == SCAN_UP)
+        menu.selected_item =
+            static_cast<std::uint8_t>((menu.selected_item + item_count - 1) % item_count);
+      if (scan == SCAN_DOWN)
+        menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % item_count);
+    }
+    if (key == KEY_ESC) menu.exit_requested = true;
+    if (key == KEY_ENTER) {
+      gfx::clear_screen();
+      const MenuItem& item = menu_items()[menu.selected_item];
+      if (item.run == nullptr) end_program();
+      services::begin_exercise(item.id, item.caption);
+      item.run();
+      services::end_exercise();
+      gfx::flush_keyboard();
+      gfx::clear_screen();
+      services::load_screen(services::ScreenId::MENU);
+      menu.selected_item = menu.highlighted_item;
+      draw_whole_menu(menu);
     }
     if (menu.selected_item != menu.highlighted_item) {
       draw_changed_rows(menu);

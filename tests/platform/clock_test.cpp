@@ -59,41 +59,31 @@ TEST(Clock, ParseClock) {
     EXPECT_FALSE(parse_clock(bad)) << bad;
 }
 
-// A set clock: the set time at its first reading, wherever the real clock
-// stands, then whole ticks counted from that reading.
-TEST(Clock, ASetClockFollowsWholeTicksFromItsFirstReading) {
-  constexpr std::uint64_t ORIGIN = 1'000'003;  // anywhere on the real clock
-  SetClock clock(9 * 3600);
-  const TimeOfDay first = clock.time_of_day(ORIGIN);
-  EXPECT_EQ(std::tie(first.hour, first.minute, first.second, first.hundredths),
-            std::make_tuple(9, 0, 0, 0));
-  const std::uint32_t start = clock.ticks(ORIGIN);
-  EXPECT_EQ(start, ticks_of_subticks(subticks_at_second(9 * 3600)));
-  // A reading anywhere in a tick reads the time at the tick's start; each
-  // tick moves the time by 54.925 ms.
+// A set clock: the run's clock starts on the first moment of the set
+// second's tick, so a script step timed in whole ticks from there always
+// reads the same count; the time of day is the set second, hundredths .00,
+// moved on by whole ticks, so a reading late in a tick gives what one at its
+// start gave.
+TEST(Clock, ASetClockFollowsWholeTicksFromTheSetSecond) {
+  const SetClock clock{subticks_at_second(9 * 3600)};
+  const std::uint64_t first = clock.first_reading();
+  EXPECT_EQ(first % SUBTICKS_PER_TICK, 0u);
+  EXPECT_EQ(ticks_of_subticks(first), ticks_of_subticks(subticks_at_second(9 * 3600)));
+  const TimeOfDay t0 = clock.time_of_day(first);
+  EXPECT_EQ(std::tie(t0.hour, t0.minute, t0.second, t0.hundredths), std::make_tuple(9, 0, 0, 0));
   for (const std::uint64_t later : {0, 15, 16, 31, 18 * 16, 19 * 16 + 7, 200 * 16 + 15}) {
-    const auto ticks = static_cast<std::uint32_t>(later / 16);
-    EXPECT_EQ(clock.ticks(ORIGIN + later), start + ticks) << later;
-    const TimeOfDay t = clock.time_of_day(ORIGIN + later);
-    const TimeOfDay at_start = clock.time_of_day(ORIGIN + ticks * 16);
+    const std::uint64_t ticks = later / SUBTICKS_PER_TICK;
+    const TimeOfDay t = clock.time_of_day(first + later);
+    const TimeOfDay at_start = clock.time_of_day(first + ticks * SUBTICKS_PER_TICK);
     EXPECT_EQ(std::tie(t.minute, t.second, t.hundredths),
               std::tie(at_start.minute, at_start.second, at_start.hundredths))
         << later;
+    // Each tick moves the time by 54.925 ms.
     EXPECT_NEAR(t.minute * 6000 + t.second * 100 + t.hundredths, ticks * 5.4925, 1.0) << later;
   }
-  // The real moments at which later counts come; now for the count now.
-  EXPECT_EQ(clock.real_at_count(start + 3, ORIGIN + 20), ORIGIN + 3 * 16);
-  EXPECT_EQ(clock.real_at_count(start + 1, ORIGIN + 20), ORIGIN + 20);
-  EXPECT_EQ(clock.real_at_count(start, ORIGIN + 20), ORIGIN + 20);
-}
-
-TEST(Clock, ASetClockRunsOnAcrossMidnight) {
-  SetClock clock(23 * 3600 + 59 * 60 + 59);
-  const std::uint32_t start = clock.ticks(0);
-  const std::uint64_t left = TICKS_PER_DAY - start;  // ticks to midnight
-  EXPECT_EQ(clock.ticks(left * 16), 0u);
-  EXPECT_EQ(clock.time_of_day(left * 16).hour, 0);
-  EXPECT_EQ(clock.real_at_count(std::uint64_t{TICKS_PER_DAY} + 2, 16), (left + 2) * 16);
+  // Past midnight the time of day starts again.
+  const SetClock late{subticks_at_second(23 * 3600 + 59 * 60 + 59)};
+  EXPECT_EQ(late.time_of_day(late.first_reading() + 19 * SUBTICKS_PER_TICK).hour, 0);
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ for (const f of files) {
   siteTotal += size;
   console.log(`site/${f}: ${kb(size)} gzipped`);
 }
-console.log(`site/ in all: ${kb(siteTotal)} gzipped (budget 150 KB)`);
+console.log(`site/ in all: ${kb(siteTotal)} gzipped (budget 170 KB)`);
 console.log(`algo.html: ${kb(gz(join(webBuild, 'algo.html')))} gzipped (budget 200 KB)`);
+console.log(`results.html: ${kb(gz(join(webBuild, 'results.html')))} gzipped (budget 60 KB)`);
 
 // --- load time ---------------------------------------------------------------
 const server = await serve(site);

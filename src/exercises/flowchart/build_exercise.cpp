@@ -130,7 +130,6 @@ std::uint8_t FlowchartBuildExercise::build_chart(std::uint8_t example_index) {
   draw_prompt(100, "Составь блок схему"_cp866, "для примера."_cp866);
 
   for (;;) {
-    if (!gfx::key_waiting()) continue;
     const std::uint8_t key = gfx::read_key();
     if (key == 0) {
       const std::uint8_t scan = gfx::read_key();
