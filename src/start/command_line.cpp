@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "shell/lesson.h"
 
 #ifndef ALGO_VERSION
 #define ALGO_VERSION "1.0.0"
@@ -80,6 +81,25 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
         return false;
       }
       options.linger_ticks = ticks;
+    } else if (arg == "--journal" || arg == "--pupil") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = std::string(arg) + (arg == "--journal" ? " needs a file name" : " needs a name");
+        return false;
+      }
+      if (arg == "--journal")
+        options.journal = std::string(v);
+      else
+        options.pupil = v;
+    } else if (arg == "--ask-name") {
+      if (!flag(options.ask_name)) return false;
+    } else if (arg == "--part") {
+      if (!value(v)) return false;
+      if (!parse_number(v, options.part) || options.part < 1 ||
+          options.part > shell::EXERCISE_COUNT) {
+        error = "--part needs an exercise number from 1 to 6 (got \"" + std::string(v) + "\")";
+        return false;
+      }
     } else if (arg == "--heap-limit") {
       if (!value(v)) return false;
       if (!parse_number(v, options.heap_limit)) {
@@ -125,6 +145,15 @@ std::string help_text() {
          "                       script deals the same every time)\n"
          "  --linger N           headless: how many ticks the run goes on after the key\n"
          "                       script has run out (default 300); then it ends with 124\n"
+         "  --journal FILE       add each result as a line to the CSV journal FILE\n"
+         "                       (\"none\": keep none); the window keeps one in\n"
+         "                       $XDG_DATA_HOME/algo/journal.csv (~/.local/share/algo)\n"
+         "                       unless told otherwise, a headless run only when asked\n"
+         "  --pupil NAME         the pupil's name for the journal and the trace (else the\n"
+         "                       account's full name, else its login)\n"
+         "  --ask-name           ask the pupil's name on a start screen before the menu\n"
+         "  --part N             start straight in exercise N (1 to 6); after its last\n"
+         "                       grade, \"Пройти ещё раз\" plays it again\n"
          "  --heap-limit BYTES   the memory its buffers may take (default " +
          std::to_string(DEFAULT_HEAP_BYTES) +
          ");\n"

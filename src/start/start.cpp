@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/append_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/heap.h"
@@ -17,14 +18,39 @@ namespace {
 
 using replay::EXIT_WRITE_FAILED;
 
+#if defined(__EMSCRIPTEN__)
+constexpr bool PAGE_BACKEND = true;  // a page keeps its results itself
+#else
+constexpr bool PAGE_BACKEND = false;
+#endif
+
 int refuse(const std::string& message, int code = 64) {
   std::fprintf(stderr, "algo: %s\n", message.c_str());
   return code;
 }
 
+// The window keeps a journal unless told otherwise; a headless run and a
+// page only when asked.
+std::string journal_file(const Options& options) {
+  if (options.journal) return *options.journal == NO_JOURNAL ? std::string() : *options.journal;
+  if (options.headless || PAGE_BACKEND) return "";
+  const std::string data = platform::user_data_folder();
+  return data.empty() ? std::string() : data + "/algo/journal.csv";
+}
+
+void describe_lesson(const Options& options, shell::Lesson& lesson) {
+  lesson.journal = journal_file(options);
+  lesson.pupil = options.pupil;
+  lesson.ask_name = options.ask_name;
+  lesson.part = options.part;
+  if (lesson.journal.empty()) return;
+  lesson.pupil_otherwise = platform::account_name();
+  lesson.computer = platform::computer_name();
+}
+
 }  // namespace
 
-int start_program(int argc, char** argv) {
+int start_program(int argc, char** argv, shell::Lesson& lesson) {
   Options options;
   std::string error;
   if (!parse_command_line(argc, argv, options, error))
@@ -68,6 +94,7 @@ int start_program(int argc, char** argv) {
   platform::machine().driver = std::make_unique<replay::ScriptedRun>(
       std::move(script), std::move(shots), options.linger_ticks.value_or(DEFAULT_LINGER_TICKS));
   platform::set_heap_limit(options.heap_limit);
+  describe_lesson(options, lesson);
   return -1;
 }
 
