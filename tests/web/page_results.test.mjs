@@ -11,11 +11,10 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {serve} from '../../web/serve.mjs';
 import {launchChromium} from './chromium.mjs';
-import {CLOSE_GRADE, lacksPart, playSteps, ROUTES, stepsOf} from './routes.mjs';
+import {CLOSE_GRADE, playSteps, ROUTES, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const webBuild = process.env.ALGO_WEB_BUILD || join(root, 'build-web');
-const skip = lacksPart(process.env.ALGO_NATIVE_BUILD || join(root, 'build'));
 const HEADER = 'Дата;Время;Ученик;Компьютер;Упражнение;Этап;Ошибки;Оценка;Верных ответов;' +
     'Неверных ответов;Подсказок;Секунд;Итог';
 
@@ -48,7 +47,7 @@ async function playPart(url, part) {
 const tableRows = page => page.$$eval('#results tbody tr', rows => rows.map(r => [...r.cells].map(c => c.textContent)));
 
 for (const where of ['site', 'algo.html']) {
-  test(`${where}: results kept in the browser, shown, downloaded and cleared`, {skip}, async () => {
+  test(`${where}: results kept in the browser, shown, downloaded and cleared`, async () => {
     const query = `?part=4&clock=${ROUTES[4].clock}&pupil=${encodeURIComponent('Петя Р.')}`;
     const url = where === 'site' ? site + query : pathToFileURL(join(webBuild, 'algo.html')).href + query;
     const {page, errors} = await playPart(url, 4);

@@ -15,7 +15,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchChromium} from './chromium.mjs';
 import {runNative} from './native.mjs';
-import {CLOSE_GRADE, lacksPart, ROUTES, scriptOf, stepsOf} from './routes.mjs';
+import {CLOSE_GRADE, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
@@ -59,15 +59,13 @@ before(async () => {
                `2027-01-16;18:05:00;${PUPILS[1]};браузер;Алгоритмы. Часть 4;1;2;;3;2;1;20;прервано`];
   files = {room1: journal(room1), room2: journal(room2), own: journal(own)};
   // And a journal the program wrote: a 31st pupil's Часть 3, headless.
-  if (!lacksPart(nativeBuild)) {
-    const run = runNative(nativeBuild, ['--headless', '--keys', 'play.keys', '--clock', ROUTES[3].clock,
-                                        '--part', '3', '--pupil', 'Ученик 31', '--journal', 'out/j.csv'], {
-      'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
-      'play.keys': scriptOf(stepsOf(`${ROUTES[3].keys}\n${CLOSE_GRADE}\nEsc wait 5`)),
-    });
-    assert.equal(run.code, 0);
-    files.program = run.files['out/j.csv'].toString();
-  }
+  const run = runNative(nativeBuild, ['--headless', '--keys', 'play.keys', '--clock', ROUTES[3].clock,
+                                      '--part', '3', '--pupil', 'Ученик 31', '--journal', 'out/j.csv'], {
+    'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
+    'play.keys': scriptOf(stepsOf(`${ROUTES[3].keys}\n${CLOSE_GRADE}\nEsc wait 5`)),
+  });
+  assert.equal(run.code, 0);
+  files.program = run.files['out/j.csv'].toString();
   for (const [name, text] of Object.entries(files)) writeFileSync(join(scratch, name + '.csv'), text);
   browser = await launchChromium();
 });
@@ -96,12 +94,10 @@ const cellText = (page, pupil, n) => page.evaluate(([pupil, n]) => {
 
 test('the class table, the chart, the bad lines and the merged file', async () => {
   const {page, errors, requests} = await openResults();
-  const extra = files.program ? 1 : 0;
-  assert.match(await page.textContent('#summary'),
-               new RegExp(`Журналов: ${3 + extra}.*учеников: ${30 + extra}.*испорченных строк: 3`));
-  assert.equal(await page.locator('#class tbody tr').count(), 30 + extra);
+  assert.match(await page.textContent('#summary'), /Журналов: 4.*учеников: 31.*испорченных строк: 3/);
+  assert.equal(await page.locator('#class tbody tr').count(), 31);
   // The program's own line: Часть 3 with one error.
-  if (extra) assert.match((await cellText(page, 'Ученик 31', 3)).text, /^\d посл\. \d · ош\. 1 · 1× · 1:\d\d$/);
+  assert.match((await cellText(page, 'Ученик 31', 3)).text, /^\d посл\. \d · ош\. 1 · 1× · 1:\d\d$/);
   // Pupil 02: Часть 3 graded 4 in the room, 5 at home: best 5, latest 5, 2 tries.
   assert.equal(gradeOf(1, 3, 0), 4);
   assert.deepEqual(await cellText(page, PUPILS[1], 3),
@@ -132,7 +128,7 @@ test('the class table, the chart, the bad lines and the merged file', async () =
   assert.equal(bars.length, 30);
   for (let n = 1; n <= 6; ++n) {
     const sum = bars.filter(t => t.startsWith(`Часть ${n}:`)).reduce((s, t) => s + Number(t.split('— ')[1]), 0);
-    assert.equal(sum, n === 3 ? 30 + extra : 30, `pupils in the bars of Часть ${n}`);
+    assert.equal(sum, n === 3 ? 31 : 30, `pupils in the bars of Часть ${n}`);
   }
 
   // One file of all: every line once, in the journal's format.

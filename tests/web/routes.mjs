@@ -1,19 +1,6 @@
 // Short ways through the exercises for the page's tests, in key-script
 // words, and their play with real key events on a paused clock.
-import {execFileSync} from 'node:child_process';
-
 import {press} from './keys.mjs';
-
-// Until the program takes --part (and --pupil, --journal), the tests that
-// open an exercise straight away skip.
-export function lacksPart(nativeBuild) {
-  try {
-    return execFileSync(`${nativeBuild}/algo`, ['--help']).toString().includes('--part')
-        ? false : 'the program has no --part yet';
-  } catch {
-    return 'no native program';
-  }
-}
 
 const MS_PER_TICK = 65536 / 1193.18;
 

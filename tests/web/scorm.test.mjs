@@ -18,7 +18,7 @@ import {fileURLToPath} from 'node:url';
 import {serve} from '../../web/serve.mjs';
 import {launchChromium} from './chromium.mjs';
 import {runNative} from './native.mjs';
-import {CLOSE_GRADE, lacksPart, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
+import {CLOSE_GRADE, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
@@ -251,11 +251,10 @@ function checkModel(v, play, reports, got) {
 }
 
 const ITEMS = ['all', 1, 2, 3, 4, 5, 6];
-const skip = lacksPart(nativeBuild);
 for (const v of VERSIONS) {
   for (const item of ITEMS) {
     test(`SCORM ${v === '12' ? '1.2' : '2004'}: the item ${item === 'all' ? 'of the whole program' : 'of Часть ' + item}`,
-         {skip}, async () => {
+         async () => {
       const play = playOf(item);
       const steps = stepsOf(play.keys);
       const native = nativeReports(play, steps);
@@ -299,12 +298,17 @@ const STANDARDS = {
            type: 'adlcp:scormType'},
 };
 for (const v of VERSIONS) {
-  test(`the SCORM ${v === '12' ? '1.2' : '2004'} manifest`, () => {
+  test(`the SCORM ${v === '12' ? '1.2' : '2004'} manifest`, async () => {
     const std = STANDARDS[v];
     const dir = join(scratch, 'pkg' + v);
     const xml = readFileSync(join(dir, 'imsmanifest.xml'), 'utf8');
     const [manifest] = elements(xml, 'manifest');
+    const page = await browser.context.newPage();
+    const wellFormed = await page.evaluate(
+        x => !new DOMParser().parseFromString(x, 'application/xml').querySelector('parsererror'), xml);
+    await page.close();
     const checks = [
+      ['well-formed XML', wellFormed],
       ['imsmanifest.xml at the root, UTF-8 declared', xml.startsWith('<?xml version="1.0" encoding="UTF-8"?>')],
       ['the content packaging namespace', manifest.xmlns === std.namespace],
       ['the ADL namespace', manifest['xmlns:adlcp'] === std.adlcp],
