@@ -84,7 +84,11 @@ test('a demo opened from disk deals the same on every showing', async () => {
     assert.deepEqual(s.errors, []);
   }
   const [a, b, later] = showings.map(s => s.trace);
-  assert.equal(a, b);
+  // Each step must be handled within its tick: a machine loaded far beyond
+  // its cores can miss one, and then the first differing line says where.
+  const [la, lb] = [a.split('\n'), b.split('\n')];
+  const first = la.findIndex((line, i) => line !== lb[i]);
+  assert.ok(a === b, `the traces differ at line ${first + 1}: ${la[first]} / ${lb[first]}`);
   const deals = t => t.split('\n').filter(l => /"x":50,"y":\d+,|"ev":"digits","x":100,"y":64/.test(l));
   assert.equal(deals(a).filter(l => l.includes('digits')).length, 2, 'both deals of Часть 5');
   assert.notDeepEqual(deals(a), deals(later));
