@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "text/cp866.h"
 #include "trace/trace_sink.h"
 
 namespace trace {
@@ -86,22 +88,31 @@ void flush_on_signals() {
 void append_json_string(std::string& out, std::string_view s) {
   static constexpr char HEX[] = "0123456789abcdef";
   out += '"';
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
+  // Runs of characters that need no escape go in at once.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x20 && b != '"' && b != '\\') continue;
+    out.append(s, run, i - run);
+    run = i + 1;
+    if (b == '"' || b == '\\') {
       out += '\\';
-      out += c;
-    } else if (c == '\n') {
+      out += static_cast<char>(b);
+    } else if (b == '\n') {
       out += "\\n";
-    } else if (b < 0x20) {
-      out += "\\u00";
-      out += HEX[b >> 4];
-      out += HEX[b & 15];
     } else {
-      out += c;
+      const char escape[] = {'\\', 'u', '0', '0', HEX[b >> 4], HEX[b & 15]};
+      out.append(escape, sizeof escape);
     }
   }
+  out.append(s, run, s.size() - run);
   out += '"';
+}
+
+void append_number(std::string& out, long long value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 }  // namespace
@@ -150,19 +161,17 @@ void trace_line(std::string_view json) {
 }
 
 JsonLine::JsonLine(std::string_view event) {
+  text_.reserve(192);  // most lines fit: one allocation each
   text_ = "{\"ev\":";
   append_json_string(text_, event);
 }
 
-void JsonLine::key(std::string_view k) {
-  text_ += ',';
-  append_json_string(text_, k);
-  text_ += ':';
-}
+// Keys are the program's own plain names: nothing in them needs an escape.
+void JsonLine::key(std::string_view k) { text_.append(",\"", 2).append(k).append("\":", 2); }
 
 JsonLine& JsonLine::num(std::string_view k, long long value) {
   key(k);
-  text_ += std::to_string(value);
+  append_number(text_, value);
   return *this;
 }
 
@@ -172,9 +181,24 @@ JsonLine& JsonLine::str(std::string_view k, std::string_view utf8) {
   return *this;
 }
 
+JsonLine& JsonLine::str_cp866(std::string_view k, std::string_view cp866_bytes) {
+  // Every CP866 byte but these becomes UTF-8 that needs no escape.
+  if (cp866_bytes.find_first_of(std::string_view("\"\\\0", 3)) != std::string_view::npos)
+    return str(k, cp866::to_utf8(cp866_bytes));
+  key(k);
+  text_ += '"';
+  cp866::append_as_utf8(text_, cp866_bytes);
+  text_ += '"';
+  return *this;
+}
+
 JsonLine& JsonLine::pair(std::string_view k, long long a, long long b) {
   key(k);
-  text_ += '[' + std::to_string(a) + ',' + std::to_string(b) + ']';
+  text_ += '[';
+  append_number(text_, a);
+  text_ += ',';
+  append_number(text_, b);
+  text_ += ']';
   return *this;
 }
 
@@ -183,7 +207,7 @@ JsonLine& JsonLine::list(std::string_view k, std::span<const std::uint8_t> value
   text_ += '[';
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (i > 0) text_ += ',';
-    text_ += std::to_string(values[i]);
+    append_number(text_, values[i]);
   }
   text_ += ']';
   return *this;
