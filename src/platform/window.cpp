@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,12 +178,38 @@ SDL_Texture* create_screen_texture(SDL_Window* window, SDL_Renderer* renderer) {
                            SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
+// SDL shows a message box on X from a child process of its own. The child
+// goes with the program when a signal ends it, and leaves telling of a lost
+// display to the program, which ends with the code it was ending with.
+bool showing_message = false;
+bool in_message_child = false;
+pid_t message_parent = 0;
+
+void message_child() {
+  if (!showing_message) return;
+  in_message_child = true;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != message_parent) std::_Exit(1);
+}
+
+void show_message_box(const std::string& text, SDL_Window* window) {
+  static const bool watched = ::pthread_atfork(nullptr, nullptr, message_child) == 0;
+  (void)watched;
+  message_parent = ::getpid();
+  showing_message = true;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, text.c_str(), window);
+  showing_message = false;
+}
+
 class WindowBackend;
 WindowBackend* open_backend = nullptr;  // for the X server's error handlers
 [[noreturn]] void display_lost();
 
 class WindowBackend final : public Backend {
  public:
+  explicit WindowBackend(std::optional<std::uint32_t> clock_seconds) {
+    if (clock_seconds) set_clock_ = SetClock{subticks_at_second(*clock_seconds)};
+  }
   ~WindowBackend() override {
     shutdown();
     if (open_backend == this) open_backend = nullptr;
@@ -188,9 +217,18 @@ class WindowBackend final : public Backend {
 
   bool open(std::string& error);
 
-  // SDL's clock, set at the start to the local time of day.
-  std::uint64_t now() override { return subticks_of_ms(SDL_GetTicks64()) + clock_offset_; }
+  // SDL's clock, set at the start to the local time of day, or at the first
+  // reading to the run's set time.
+  std::uint64_t now() override {
+    const std::uint64_t sdl = subticks_of_ms(SDL_GetTicks64());
+    if (set_clock_ && !set_clock_started_) {
+      set_clock_started_ = true;
+      clock_offset_ = set_clock_->first_reading() - sdl;
+    }
+    return sdl + clock_offset_;
+  }
   TimeOfDay time_of_day() override {
+    if (set_clock_) return set_clock_->time_of_day(now());
     return time_of_day_at_microseconds(local_microseconds_since_midnight());
   }
 
@@ -260,12 +298,18 @@ class WindowBackend final : public Backend {
 
   Uint64 next_pump_ms_ = 0;
   std::uint64_t clock_offset_ = 0;  // the run's clock less SDL's, in sixteenths of a tick
+  std::optional<SetClock> set_clock_;
+  bool set_clock_started_ = false;
   std::string message_;
 };
 
 void display_lost() {
+  if (in_message_child) std::_Exit(1);
   if (open_backend) open_backend->forget_display();
-  std::fputs("algo: the display connection was lost\n", stderr);
+  // Both of Xlib's handlers may tell of one loss.
+  static bool told = false;
+  if (!told) std::fputs("algo: the display connection was lost\n", stderr);
+  told = true;
   end_process(1);
 }
 
@@ -273,6 +317,9 @@ bool WindowBackend::open(std::string& error) {
   const char* how = "run \"algo --headless\" to use the program without a window";
   const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   int init = 0;
+  // A stop signal ends a window run as it ends a headless one, by the signal
+  // (with the trace written out), also while a message box is shown.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
@@ -324,15 +371,15 @@ bool WindowBackend::open(std::string& error) {
     frame_ms_ = static_cast<Uint64>(std::max(1, 1000 / mode.refresh_rate));
   SDL_StartTextInput();
   // A day ahead, so that the offset never goes below zero; the tick count wraps at midnight.
-  clock_offset_ = subticks_at_microseconds(local_microseconds_since_midnight()) + SUBTICKS_PER_DAY -
-                  subticks_of_ms(SDL_GetTicks64());
+  if (!set_clock_)
+    clock_offset_ = subticks_at_microseconds(local_microseconds_since_midnight()) +
+                    SUBTICKS_PER_DAY - subticks_of_ms(SDL_GetTicks64());
   return true;
 }
 
 void WindowBackend::shutdown() {
   if (!sdl_up_ || display_gone_) return;
-  if (!message_.empty())
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, message_.c_str(), window_);
+  if (!message_.empty()) show_message_box(message_, window_);
   message_.clear();
   SDL_SetEventFilter(nullptr, nullptr);
   if (format_) SDL_FreeFormat(format_);
@@ -528,8 +575,9 @@ void WindowBackend::toggle_fullscreen() {
 
 }  // namespace
 
-std::unique_ptr<Backend> open_window(std::string& error) {
-  auto backend = std::make_unique<WindowBackend>();
+std::unique_ptr<Backend> open_window(std::optional<std::uint32_t> clock_seconds,
+                                     std::string& error) {
+  auto backend = std::make_unique<WindowBackend>(clock_seconds);
   if (!backend->open(error)) return nullptr;
   return backend;
 }

@@ -79,6 +79,7 @@ constexpr char32_t next_utf8(std::string_view s, std::size_t& i) {
 bool from_utf8(std::string_view utf8, std::string& out);
 // CP866 bytes to UTF-8 (control bytes as their text-screen symbols).
 std::string to_utf8(std::string_view cp866_bytes);
+void append_as_utf8(std::string& out, std::string_view cp866_bytes);  // the same, appended
 void append_utf8(std::string& out, char32_t cp);
 
 // --- compile-time literals ---------------------------------------------------

@@ -17,6 +17,7 @@ class JsonLine {
   explicit JsonLine(std::string_view event);
   JsonLine& num(std::string_view key, long long value);
   JsonLine& str(std::string_view key, std::string_view utf8);
+  JsonLine& str_cp866(std::string_view key, std::string_view cp866);           // as UTF-8
   JsonLine& pair(std::string_view key, long long a, long long b);              // "key":[a,b]
   JsonLine& list(std::string_view key, std::span<const std::uint8_t> values);  // "key":[a,b,...]
   JsonLine& raw(std::string_view key, std::string_view json);  // a value written as it is

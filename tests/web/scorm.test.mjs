@@ -2,9 +2,10 @@
 // scorm-again's SCORM 1.2 and 2004 APIs in a launcher page, a package item in
 // an iframe, played with real key events. Each item's play is also run by the
 // native program headless with the same keys and clock: its trace's results
-// and answers are what the platform must have been told. Then the stored
+// are what the page must have reported. Then the stored
 // data model (scores, statuses, objectives, interactions, session time) is
-// checked, and the last error after every call of the page. The manifests
+// checked, and the last error after every call of the page, also after the
+// page is left (pagehide), at the end or inside an exercise. The manifests
 // are checked against what the standards require of them.
 // Environment: ALGO_NATIVE_BUILD and ALGO_WEB_BUILD (default build/ and build-web/).
 import assert from 'node:assert/strict';
@@ -104,7 +105,7 @@ async function until(target, fn, what) {
 
 // Plays an item in the launcher; returns what the page reported, the calls
 // and the stored data model.
-async function playInPlatform(v, play, steps) {
+async function playInPlatform(v, play, steps, {leave = false} = {}) {
   const page = await browser.context.newPage();
   const errors = [];
   page.on('pageerror', e => errors.push('page error: ' + e.message));
@@ -127,17 +128,20 @@ async function playInPlatform(v, play, steps) {
   await frame.focus('#screen');
   const cdp = await page.context().newCDPSession(page);
   await playSteps(page, cdp, steps);
-  await until(frame, () => document.body.dataset.state === 'ended', 'the end');
+  if (!leave) await until(frame, () => document.body.dataset.state === 'ended', 'the end');
   const out = {
     reported: await frame.evaluate(() => window.reported),
     kept: await frame.evaluate(() => localStorage.getItem('algo.results')),
     endText: await frame.textContent('#end'),
     restartHidden: await frame.isHidden('#restart'),
-    calls: await page.evaluate(() => window.calls),
-    cmi: await page.evaluate(() => window.stored()),
   };
-  // Leaving the page after the end calls nothing more.
-  await page.close({runBeforeUnload: true});
+  // The pupil leaves the page (pagehide): after the end this calls nothing more.
+  await frame.evaluate(() => location.replace('about:blank'));
+  await until(page, () => document.querySelector('iframe').contentWindow.location.href === 'about:blank',
+              'the page left');
+  out.calls = await page.evaluate(() => window.calls);
+  out.cmi = await page.evaluate(() => window.stored());
+  await page.close();
   assert.deepEqual(errors, []);
   return out;
 }
@@ -284,6 +288,24 @@ for (const v of VERSIONS) {
       assert.ok(got.restartHidden);
     });
   }
+}
+
+for (const v of VERSIONS) {
+  test(`SCORM ${v === '12' ? '1.2' : '2004'}: leaving the page inside an exercise ends the session`, async () => {
+    const play = {clock: ROUTES[3].clock, part: '3'};
+    const got = await playInPlatform(v, play, stepsOf('"1" wait 110 "8" wait 110'), {leave: true});
+    const v12 = v === '12';
+    const names = got.calls.map(c => c.name);
+    assert.equal(names.at(-1), v12 ? 'LMSFinish' : 'Terminate');
+    assert.equal(names.filter(n => n === (v12 ? 'LMSCommit' : 'Commit')).length, 1);
+    assert.deepEqual(got.calls.filter(c => c.error !== '0' || c.result === 'false'), []);
+    assert.deepEqual(list(got.cmi.interactions).map(i => i.result), ['wrong', 'correct'].map(
+        r => (r === 'wrong' && !v12 ? 'incorrect' : r)));
+    assert.deepEqual(list(got.cmi.objectives), []);
+    assert.equal(v12 ? got.cmi.core.lesson_status : got.cmi.completion_status, 'incomplete');
+    assert.equal(v12 ? got.cmi.core.exit : got.cmi.exit, 'suspend');
+    assert.match(v12 ? got.cmi.core.session_time : got.cmi.session_time, /^(\d{2,4}:\d\d:\d\d(\.\d{1,2})?|PT.*S)$/);
+  });
 }
 
 // --- the manifests -----------------------------------------------------------------

@@ -25,7 +25,7 @@ mkdir -p "$HOME"
 start_xvfb || { echo "skipped: Xvfb does not start"; exit 77; }
 printf 'Down wait 9 Enter\n' >keys  # Часть 2: the cursor blinks in an answer field
 
-# measure NAME: types a digit (and takes it back) eleven times at uneven moments
+# measure NAME: types a digit (and takes it back) fifteen times at uneven moments
 # and prints the median milliseconds from the key to the next present.
 measure() {
   : >presents
@@ -41,7 +41,7 @@ measure() {
   xdotool windowfocus "$window"
   sleep 2
   local i
-  for i in $(seq 11); do
+  for i in $(seq 15); do
     date +%s%N >>typed
     xdotool key 5
     sleep 0.25
@@ -86,12 +86,13 @@ export SDL_IM_MODULE=ibus
 with_ibus=$(measure ibus) || exit 1
 echo "with ibus: $with_ibus ms"
 asked=$(grep -c 'member=ProcessKeyEvent' monitor.txt)
-if [ "$asked" -lt 22 ]; then
-  echo "FAIL: ibus was asked about $asked keys of the 22 typed"
+if [ "$asked" -lt 30 ]; then
+  echo "FAIL: ibus was asked about $asked key events, fewer than the 30 keys typed"
   exit 1
 fi
 awk -v p="$plain" -v i="$with_ibus" 'BEGIN {
   if (p < 0 || i < 0) { print "FAIL: no present after a key"; exit 1 }
-  # A tick (55 ms) is as late as the program shows a key; a frame more at most.
-  if (i > 90 || i > p + 25) { printf "FAIL: with ibus %.1f ms against %.1f ms\n", i, p; exit 1 }
+  # A key is shown at the next tick (55 ms at most); ibus adds its round trip
+  # (some 10 ms here), and a busy machine a little more.
+  if (i > 90 || i > p + 30) { printf "FAIL: with ibus %.1f ms against %.1f ms\n", i, p; exit 1 }
 }'
