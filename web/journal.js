@@ -11,9 +11,12 @@ globalThis.AlgoJournal = (() => {
   const STATUS = {graded: 'выполнено', interrupted: 'прервано', skipped: 'пропущено'};
 
   // A field in quotes when it holds the separator, a quote or a line end, or
-  // begins or ends with a space.
+  // begins or ends with a space; one that begins like a formula gets a quote
+  // mark in front, as the program writes it.
   function field(value) {
-    const s = value === undefined || value === null ? '' : String(value);
+    let s = value === undefined || value === null ? '' : String(value);
+    // A spreadsheet takes a cell that begins like a formula for one.
+    if (/^[=+\-@\t]/.test(s)) s = "'" + s;
     return /[;"\r\n]|^ | $/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
   }
   const line = fields => fields.map(field).join(';') + EOL;

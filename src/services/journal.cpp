@@ -46,6 +46,10 @@ std::string journal_header() {
 }
 
 std::string csv_field(std::string_view text) {
+  // A spreadsheet takes a cell that begins like a formula for one: a name
+  // typed at the start screen must stay text.
+  if (!text.empty() && std::string_view("=+-@\t").find(text.front()) != std::string_view::npos)
+    return csv_field("'" + std::string(text));
   const bool quoted = text.find_first_of(";\"\r\n") != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) return std::string(text);

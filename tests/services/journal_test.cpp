@@ -72,6 +72,10 @@ TEST(Journal, HeaderAndLinesAsSpreadsheetsReadThem) {
   for (const auto& c : cases)
     EXPECT_EQ(services::journal_line(sample(c.status), c.pupil, c.computer), c.line);
   EXPECT_EQ(services::csv_field("a\nb"), "\"a\nb\"");
+  // What a spreadsheet would run as a formula stays text.
+  for (const char* formula : {"=1+2", "+7", "-3", "@SUM(A1)", "\tx"})
+    EXPECT_EQ(services::csv_field(formula).substr(0, 2), std::string("'") + formula[0]) << formula;
+  EXPECT_EQ(services::csv_field("=a;b"), "\"'=a;b\"");
 }
 
 TEST(Journal, AppendsWholeLinesAfterTheHeaderOfANewFileAndEndsALineLeftOpen) {
