@@ -60,9 +60,9 @@ PageBackend* open_backend = nullptr;  // for the keys the page hands in
 class PageBackend final : public Backend {
  public:
   explicit PageBackend(std::optional<std::uint32_t> clock_seconds) : start_ms_(page_now_ms()) {
-    if (clock_seconds) clock_us_ = std::uint64_t{*clock_seconds} * 1'000'000;
+    if (clock_seconds) set_clock_ = SetClock{subticks_at_second(*clock_seconds)};
     // A day ahead, so that the run's clock never goes below zero.
-    start_subticks_ = subticks_at_microseconds(day_us()) + SUBTICKS_PER_DAY;
+    start_subticks_ = subticks_at_microseconds(local_us()) + SUBTICKS_PER_DAY;
     open_backend = this;
   }
   ~PageBackend() override {
@@ -71,11 +71,20 @@ class PageBackend final : public Backend {
   PageBackend(const PageBackend&) = delete;
   PageBackend& operator=(const PageBackend&) = delete;
 
-  // The page's clock from the time of day at the start.
+  // The page's clock from the time of day at the start, or from the run's
+  // set time at the first reading.
   std::uint64_t now() override {
+    if (set_clock_ && !set_clock_started_) {
+      set_clock_started_ = true;
+      start_ms_ = page_now_ms();
+      start_subticks_ = set_clock_->first_reading();
+    }
     return start_subticks_ + subticks_of_ms(page_now_ms() - start_ms_);
   }
-  TimeOfDay time_of_day() override { return time_of_day_at_microseconds(day_us()); }
+  TimeOfDay time_of_day() override {
+    if (set_clock_) return set_clock_->time_of_day(now());
+    return time_of_day_at_microseconds(local_us());
+  }
 
   // The page's wait resolves at the moment, or at once when a key arrives.
   // The program cannot draw while it waits, so the screen is shown first.
@@ -107,10 +116,7 @@ class PageBackend final : public Backend {
   static void deliver(Keystroke k) { machine().keys.push(k); }  // a full buffer drops it
 
  private:
-  std::uint64_t day_us() {
-    const double elapsed_ms = page_now_ms() - start_ms_;
-    if (clock_us_)
-      return (*clock_us_ + static_cast<std::uint64_t>(elapsed_ms * 1000.0)) % MICROSECONDS_PER_DAY;
+  static std::uint64_t local_us() {
     return static_cast<std::uint64_t>(page_local_ms_since_midnight() * 1000.0);
   }
 
@@ -156,7 +162,8 @@ class PageBackend final : public Backend {
   }
 
   double start_ms_;
-  std::optional<std::uint64_t> clock_us_;
+  std::optional<SetClock> set_clock_;
+  bool set_clock_started_ = false;
   std::uint64_t start_subticks_ = 0;
   Screen shown_{};  // what the canvas shows, when not the text screen
   bool text_shown_ = false;

@@ -86,6 +86,26 @@ constexpr double seconds_of_subticks(std::uint64_t subticks) {
   return static_cast<double>(subticks) * TIMER_DIVISOR / (SUBTICKS_PER_TICK * TIMER_HZ);
 }
 
+// The run's clock of a real-time backend (window, page) whose run sets the
+// time of day (--clock): at its first reading it stands on the first moment
+// of the set second's tick (a day ahead, as the backends keep it) and runs on
+// in real time from there; the time of day is the set second, hundredths .00,
+// moved on by the whole ticks since. A key script times its steps from its
+// first look at the clock, so they meet the same tick counts and times of
+// day on every showing: a demo deals the same.
+struct SetClock {
+  std::uint64_t start;  // subticks_at_second of the set second
+
+  // The run's clock at its first reading.
+  constexpr std::uint64_t first_reading() const {
+    return SUBTICKS_PER_DAY + start / SUBTICKS_PER_TICK * SUBTICKS_PER_TICK;
+  }
+  constexpr TimeOfDay time_of_day(std::uint64_t now) const {
+    const std::uint64_t ticks = (now - first_reading()) / SUBTICKS_PER_TICK;
+    return time_of_day_of_subticks(start + ticks * SUBTICKS_PER_TICK);
+  }
+};
+
 // "HH:MM:SS" (24-hour) as seconds since midnight; nothing when malformed.
 std::optional<std::uint32_t> parse_clock(std::string_view text);
 

@@ -181,6 +181,9 @@ WindowBackend* open_backend = nullptr;  // for the X server's error handlers
 
 class WindowBackend final : public Backend {
  public:
+  explicit WindowBackend(std::optional<std::uint32_t> clock_seconds) {
+    if (clock_seconds) set_clock_ = SetClock{subticks_at_second(*clock_seconds)};
+  }
   ~WindowBackend() override {
     shutdown();
     if (open_backend == this) open_backend = nullptr;
@@ -188,9 +191,18 @@ class WindowBackend final : public Backend {
 
   bool open(std::string& error);
 
-  // SDL's clock, set at the start to the local time of day.
-  std::uint64_t now() override { return subticks_of_ms(SDL_GetTicks64()) + clock_offset_; }
+  // SDL's clock, set at the start to the local time of day, or at the first
+  // reading to the run's set time.
+  std::uint64_t now() override {
+    const std::uint64_t sdl = subticks_of_ms(SDL_GetTicks64());
+    if (set_clock_ && !set_clock_started_) {
+      set_clock_started_ = true;
+      clock_offset_ = set_clock_->first_reading() - sdl;
+    }
+    return sdl + clock_offset_;
+  }
   TimeOfDay time_of_day() override {
+    if (set_clock_) return set_clock_->time_of_day(now());
     return time_of_day_at_microseconds(local_microseconds_since_midnight());
   }
 
@@ -260,6 +272,8 @@ class WindowBackend final : public Backend {
 
   Uint64 next_pump_ms_ = 0;
   std::uint64_t clock_offset_ = 0;  // the run's clock less SDL's, in sixteenths of a tick
+  std::optional<SetClock> set_clock_;
+  bool set_clock_started_ = false;
   std::string message_;
 };
 
@@ -324,8 +338,9 @@ bool WindowBackend::open(std::string& error) {
     frame_ms_ = static_cast<Uint64>(std::max(1, 1000 / mode.refresh_rate));
   SDL_StartTextInput();
   // A day ahead, so that the offset never goes below zero; the tick count wraps at midnight.
-  clock_offset_ = subticks_at_microseconds(local_microseconds_since_midnight()) + SUBTICKS_PER_DAY -
-                  subticks_of_ms(SDL_GetTicks64());
+  if (!set_clock_)
+    clock_offset_ = subticks_at_microseconds(local_microseconds_since_midnight()) +
+                    SUBTICKS_PER_DAY - subticks_of_ms(SDL_GetTicks64());
   return true;
 }
 
@@ -528,8 +543,9 @@ void WindowBackend::toggle_fullscreen() {
 
 }  // namespace
 
-std::unique_ptr<Backend> open_window(std::string& error) {
-  auto backend = std::make_unique<WindowBackend>();
+std::unique_ptr<Backend> open_window(std::optional<std::uint32_t> clock_seconds,
+                                     std::string& error) {
+  auto backend = std::make_unique<WindowBackend>(clock_seconds);
   if (!backend->open(error)) return nullptr;
   return backend;
 }

@@ -15,12 +15,6 @@ namespace start {
 using platform::parse_clock;
 namespace {
 
-#if defined(__EMSCRIPTEN__)
-constexpr bool PAGE_BACKEND = true;  // the build for a web page
-#else
-constexpr bool PAGE_BACKEND = false;
-#endif
-
 template <typename T>
 bool parse_number(std::string_view text, T& value) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -117,12 +111,10 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
       return false;
     }
   }
-  // A page's clock can be set too (?clock=), and then runs in real time.
-  constexpr bool clock_needs_headless = !PAGE_BACKEND;
-  if (!options.headless &&
-      ((clock_needs_headless && options.clock_seconds) || options.linger_ticks)) {
-    error = clock_needs_headless ? "--clock and --linger work only with --headless"
-                                 : "--linger works only with --headless";
+  // The window's and the page's clock can be set too (a demo that deals
+  // the same); only a headless run ends by itself.
+  if (!options.headless && options.linger_ticks) {
+    error = "--linger works only with --headless";
     return false;
   }
   return true;
@@ -148,7 +140,9 @@ std::string help_text() {
          "                       the end, as PNG files in DIR\n"
          "  --trace FILE         write a log of what the program draws, one JSON object\n"
          "                       per line, to FILE\n"
-         "  --clock HH:MM:SS     headless: the time of day at start (default 12:00:00)\n"
+         "  --clock HH:MM:SS     the time of day at start (headless: default 12:00:00;\n"
+         "                       in the window it then follows the ticks, so that a key\n"
+         "                       script deals the same every time)\n"
          "  --linger N           headless: how many ticks the run goes on after the key\n"
          "                       script has run out (default 300); then it ends with 124\n"
          "  --journal FILE       add each result as a line to the CSV journal FILE\n"

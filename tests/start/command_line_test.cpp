@@ -64,7 +64,7 @@ TEST(CommandLine, BadCommandLines) {
        "--clock needs a time of day as HH:MM:SS (got \"25:00:00\")"},
       {{"--headless", "--linger", "-3"}, "--linger needs a number of ticks (got \"-3\")"},
       {{"--heap-limit", "lots"}, "--heap-limit needs a number of bytes (got \"lots\")"},
-      {{"--clock", "10:00:00"}, "--clock and --linger work only with --headless"},
+      {{"--clock", "10:00:00", "--linger", "5"}, "--linger works only with --headless"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--shots="}, "--shots needs a file name"},
       {{"--journal"}, "--journal needs a value"},
