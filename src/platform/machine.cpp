@@ -231,12 +231,17 @@ void call_before_end(void (*action)()) { machine().before_end = action; }
 
 void end_process(int code) {
   static bool ending = false;
-  if (ending) std::_Exit(code);  // a failure while ending: stop at once
+  static int ending_with = 0;
+  // A failure while ending (the display lost under a message box): stop at
+  // once, with the code the run was ending with.
+  if (ending) std::_Exit(ending_with);
   ending = true;
+  ending_with = code;
   Machine& m = machine();
   if (auto* before = std::exchange(m.before_end, nullptr)) before();
   if (m.driver)
     code = m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
+  ending_with = code;
   if (m.end_hook) {
     ending = false;
     m.end_hook(code);

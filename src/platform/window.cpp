@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -175,6 +178,29 @@ SDL_Texture* create_screen_texture(SDL_Window* window, SDL_Renderer* renderer) {
                            SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
+// SDL shows a message box on X from a child process of its own. The child
+// goes with the program when a signal ends it, and leaves telling of a lost
+// display to the program, which ends with the code it was ending with.
+bool showing_message = false;
+bool in_message_child = false;
+pid_t message_parent = 0;
+
+void message_child() {
+  if (!showing_message) return;
+  in_message_child = true;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != message_parent) std::_Exit(1);
+}
+
+void show_message_box(const std::string& text, SDL_Window* window) {
+  static const bool watched = ::pthread_atfork(nullptr, nullptr, message_child) == 0;
+  (void)watched;
+  message_parent = ::getpid();
+  showing_message = true;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, text.c_str(), window);
+  showing_message = false;
+}
+
 class WindowBackend;
 WindowBackend* open_backend = nullptr;  // for the X server's error handlers
 [[noreturn]] void display_lost();
@@ -278,8 +304,12 @@ class WindowBackend final : public Backend {
 };
 
 void display_lost() {
+  if (in_message_child) std::_Exit(1);
   if (open_backend) open_backend->forget_display();
-  std::fputs("algo: the display connection was lost\n", stderr);
+  // Both of Xlib's handlers may tell of one loss.
+  static bool told = false;
+  if (!told) std::fputs("algo: the display connection was lost\n", stderr);
+  told = true;
   end_process(1);
 }
 
@@ -287,6 +317,9 @@ bool WindowBackend::open(std::string& error) {
   const char* how = "run \"algo --headless\" to use the program without a window";
   const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   int init = 0;
+  // A stop signal ends a window run as it ends a headless one, by the signal
+  // (with the trace written out), also while a message box is shown.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
@@ -346,8 +379,7 @@ bool WindowBackend::open(std::string& error) {
 
 void WindowBackend::shutdown() {
   if (!sdl_up_ || display_gone_) return;
-  if (!message_.empty())
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, message_.c_str(), window_);
+  if (!message_.empty()) show_message_box(message_, window_);
   message_.clear();
   SDL_SetEventFilter(nullptr, nullptr);
   if (format_) SDL_FreeFormat(format_);

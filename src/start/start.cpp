@@ -1,6 +1,12 @@
 #include "start/start.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/append_file.h"
@@ -29,6 +35,20 @@ int refuse(const std::string& message, int code = 64) {
   return code;
 }
 
+// A program started with standard input, output or error closed would give
+// their numbers to the first files it opens, and its messages would land in
+// them (in the trace): they are taken by /dev/null first.
+void reserve_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+      }
+    }
+}
+
 // The window keeps a journal unless told otherwise; a headless run and a
 // page only when asked.
 std::string journal_file(const Options& options) {
@@ -51,12 +71,18 @@ void describe_lesson(const Options& options, shell::Lesson& lesson) {
 }  // namespace
 
 int start_program(int argc, char** argv, shell::Lesson& lesson) {
+  reserve_standard_streams();
+  // A reader that goes away is a write that fails (exit 74), not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   std::string error;
   if (!parse_command_line(argc, argv, options, error))
     return refuse(error + "\nTry \"algo --help\" for the options.");
   if (options.help || options.version) {
     std::fputs((options.help ? help_text() : version_text()).c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      return refuse(std::string("cannot write to standard output: ") + std::strerror(errno),
+                    EXIT_WRITE_FAILED);
     return 0;
   }
 
@@ -83,9 +109,11 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
     std::fprintf(stderr, "algo: %s\n", error.c_str());
     return 1;
   }
-  if (!options.trace.empty() && !trace::open_trace_file(options.trace)) {
+  std::string problem;
+  if (!options.trace.empty() && !trace::open_trace_file(options.trace, problem)) {
     backend->shutdown();
-    return refuse("cannot write the trace file \"" + options.trace + "\"", EXIT_WRITE_FAILED);
+    return refuse("cannot write the trace file \"" + options.trace + "\": " + problem,
+                  EXIT_WRITE_FAILED);
   }
 
   platform::install_machine(std::move(backend));
