@@ -79,7 +79,9 @@ TEST(Clock, ASetClockFollowsWholeTicksFromTheSetSecond) {
               std::tie(at_start.minute, at_start.second, at_start.hundredths))
         << later;
     // Each tick moves the time by 54.925 ms.
-    EXPECT_NEAR(t.minute * 6000 + t.second * 100 + t.hundredths, ticks * 5.4925, 1.0) << later;
+    EXPECT_NEAR(t.minute * 6000 + t.second * 100 + t.hundredths,
+                static_cast<double>(ticks) * 5.4925, 1.0)
+        << later;
   }
   // Past midnight the time of day starts again.
   const SetClock late{subticks_at_second(23 * 3600 + 59 * 60 + 59)};
