@@ -36,18 +36,12 @@ bool from_utf8(std::string_view utf8, std::string& out) {
 
 namespace {
 
-// Each byte's UTF-8, worked out once: at most three bytes for CP866.
-struct Utf8Of {
-  char bytes[3];
-  std::uint8_t size;
-};
-
-constexpr std::array<Utf8Of, 256> make_utf8_table() {
-  std::array<Utf8Of, 256> table{};
+constexpr std::array<Utf8Bytes, 256> make_utf8_table() {
+  std::array<Utf8Bytes, 256> table{};
   for (int b = 0; b < 256; ++b) {
     const char32_t cp =
         b > 0 && b < 0x20 ? LOW_SYMBOLS[b] : to_unicode(static_cast<std::uint8_t>(b));
-    Utf8Of& e = table[static_cast<std::size_t>(b)];
+    Utf8Bytes& e = table[static_cast<std::size_t>(b)];
     if (cp < 0x80) {
       e = {{static_cast<char>(cp), 0, 0}, 1};
     } else if (cp < 0x800) {
@@ -61,16 +55,16 @@ constexpr std::array<Utf8Of, 256> make_utf8_table() {
   return table;
 }
 
-constexpr std::array<Utf8Of, 256> UTF8_OF = make_utf8_table();
-
 }  // namespace
+
+const std::array<Utf8Bytes, 256> UTF8_OF_BYTE = make_utf8_table();
 
 void append_as_utf8(std::string& out, std::string_view bytes) {
   const std::size_t at = out.size();
   out.resize(at + bytes.size() * 3);
   char* p = out.data() + at;
   for (char c : bytes) {
-    const Utf8Of& e = UTF8_OF[static_cast<std::uint8_t>(c)];
+    const Utf8Bytes& e = utf8_of(static_cast<std::uint8_t>(c));
     p[0] = e.bytes[0];
     p[1] = e.bytes[1];
     p[2] = e.bytes[2];

@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -152,36 +152,6 @@ std::string open_file(const std::filesystem::path& path) {
   return problem;
 }
 
-void append_json_string(std::string& out, std::string_view s) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  out += '"';
-  // Runs of characters that need no escape go in at once.
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if (b >= 0x20 && b != '"' && b != '\\') continue;
-    out.append(s, run, i - run);
-    run = i + 1;
-    if (b == '"' || b == '\\') {
-      out += '\\';
-      out += static_cast<char>(b);
-    } else if (b == '\n') {
-      out += "\\n";
-    } else {
-      const char escape[] = {'\\', 'u', '0', '0', HEX[b >> 4], HEX[b & 15]};
-      out.append(escape, sizeof escape);
-    }
-  }
-  out.append(s, run, s.size() - run);
-  out += '"';
-}
-
-void append_number(std::string& out, long long value) {
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  out.append(digits, static_cast<std::size_t>(end - digits));
-}
-
 }  // namespace
 
 bool open_trace_file(const std::filesystem::path& path, std::string& problem) {
@@ -236,73 +206,78 @@ void trace_line(std::string_view json) {
   trace_buffered.store(at + n, std::memory_order_release);
 }
 
-JsonLine::JsonLine(std::string_view event) {
-  text_.reserve(192);  // most lines fit: one allocation each
-  text_ = "{\"ev\":";
-  append_json_string(text_, event);
+void JsonLine::grow(std::size_t n) {
+  const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+  auto bigger = std::make_unique<char[]>(capacity);
+  std::memcpy(bigger.get(), data_, size_);
+  heap_ = std::move(bigger);
+  data_ = heap_.get();
+  capacity_ = capacity;
 }
 
-// Keys are the program's own plain names: nothing in them needs an escape.
-void JsonLine::key(std::string_view k) { text_.append(",\"", 2).append(k).append("\":", 2); }
-
-JsonLine& JsonLine::num(std::string_view k, long long value) {
-  key(k);
-  append_number(text_, value);
-  return *this;
+// The string as JSON: quoted, with what must be escaped escaped.
+void append_json_string(JsonLine& line, std::string_view s) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  line.put('"');
+  // Runs of characters that need no escape go in at once.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x20 && b != '"' && b != '\\') continue;
+    line.put(s.substr(run, i - run));
+    run = i + 1;
+    if (b == '"' || b == '\\') {
+      line.put('\\');
+      line.put(static_cast<char>(b));
+    } else if (b == '\n') {
+      line.put("\\n");
+    } else {
+      const char escape[] = {'\\', 'u', '0', '0', HEX[b >> 4], HEX[b & 15]};
+      line.put({escape, sizeof escape});
+    }
+  }
+  line.put(s.substr(run));
+  line.put('"');
 }
 
 JsonLine& JsonLine::str(std::string_view k, std::string_view utf8) {
   key(k);
-  append_json_string(text_, utf8);
+  append_json_string(*this, utf8);
   return *this;
 }
 
 JsonLine& JsonLine::str_cp866(std::string_view k, std::string_view cp866_bytes) {
-  // Every CP866 byte but these becomes UTF-8 that needs no escape.
-  if (cp866_bytes.find_first_of(std::string_view("\"\\\0", 3)) != std::string_view::npos)
-    return str(k, cp866::to_utf8(cp866_bytes));
   key(k);
-  text_ += '"';
-  cp866::append_as_utf8(text_, cp866_bytes);
-  text_ += '"';
-  return *this;
-}
-
-JsonLine& JsonLine::pair(std::string_view k, long long a, long long b) {
-  key(k);
-  text_ += '[';
-  append_number(text_, a);
-  text_ += ',';
-  append_number(text_, b);
-  text_ += ']';
+  char* p = room(2 + 6 * cp866_bytes.size());
+  *p++ = '"';
+  for (const char c : cp866_bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    // Every byte but these becomes UTF-8 that needs no escape.
+    if (b == '"' || b == '\\') {
+      *p++ = '\\';
+    } else if (b == 0) {
+      std::memcpy(p, "\\u0000", 6);
+      p += 6;
+      continue;
+    }
+    const cp866::Utf8Bytes& u = cp866::utf8_of(b);
+    std::memcpy(p, u.bytes, 3);
+    p += u.size;
+  }
+  *p++ = '"';
+  size_ = static_cast<std::size_t>(p - data_);
   return *this;
 }
 
 JsonLine& JsonLine::list(std::string_view k, std::span<const std::uint8_t> values) {
   key(k);
-  text_ += '[';
+  put('[');
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text_ += ',';
-    append_number(text_, values[i]);
+    if (i > 0) put(',');
+    number(values[i]);
   }
-  text_ += ']';
+  put(']');
   return *this;
-}
-
-JsonLine& JsonLine::raw(std::string_view k, std::string_view json) {
-  key(k);
-  text_ += json;
-  return *this;
-}
-
-const std::string& JsonLine::finish() {
-  text_ += '}';
-  return text_;
-}
-
-void JsonLine::emit() {
-  finish();
-  if (tracing()) trace_line(text_);
 }
 
 }  // namespace trace
