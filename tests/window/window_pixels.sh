@@ -41,7 +41,9 @@ SHOTS="menu_moves:start menu_moves:item3 menu_moves:exit_item menu_moves:item0
 size_window() {
   local i
   for i in $(seq "${2:-100}"); do
-    xdotool getwindowgeometry "$1" 2>/dev/null | grep -q 'Geometry: 1600x1200' && return
+    # A window placed partly off the screen is captured cut.
+    [ "$(xdotool getwindowgeometry "$1" 2>/dev/null | grep -o 'Position: [0-9,]*\|Geometry: .*' |
+      tr '\n' ' ')" = "Position: 0,0 Geometry: 1600x1200 " ] && return
     xdotool windowmove "$1" 0 0 windowsize "$1" 1600 1200 2>/dev/null
     sleep 0.05
   done
