@@ -123,7 +123,6 @@ namespace platform::x11 {
 bool may_render_on_gpu(SDL_Window*) { return true; }
 bool has_window_manager(SDL_Window*) { return true; }
 bool watch_window(SDL_Window*, void (*)()) { return false; }
-Input wait_for_input(int) { return Input::UNKNOWN; }
 bool destroys_watched_window(const SDL_SysWMmsg*) { return false; }
 
 }  // namespace platform::x11
