@@ -87,7 +87,9 @@ for (const where of ['site', 'algo.html']) {
     assert.ok(await page.isDisabled('#results .download'));
     assert.equal(await page.evaluate(() => localStorage.getItem('algo.results')), null);
     await page.click('#results .close');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+    // The dialog's close event, a moment after the click, gives the screen the keys again.
+    await page.waitForFunction(() => document.activeElement?.id === 'screen', null,
+                               {timeout: 5000});
     assert.deepEqual(errors, []);
     await page.close();
   });
