@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -20,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/main_font.h"
@@ -269,6 +271,10 @@ CASE(fill_small_sdl) {
 
 CASE(blit_full_project) { LOOP gfx::blit_image(0, 0, data().full_opaque, gfx::COLOR_KEY_NONE); }
 CASE(blit_full_memcpy) { LOOP memcpy_rows(0, 0, W, H, data().full_opaque.data() + 4, W); }
+CASE(blit_full_one_memcpy) {  // the screen's 64 000 bytes in one call: the limit
+  const std::uint8_t* pixels = data().full_opaque.data() + 4;
+  LOOP std::memcpy(screen(), pixels, opaque(W * H));
+}
 CASE(blit_full_sdl) { LOOP sdl_blit(sdl().full, 0, 0); }
 CASE(blit_small_project) {
   LOOP gfx::blit_image(100, 50, data().small_opaque, gfx::COLOR_KEY_NONE);
@@ -298,6 +304,10 @@ CASE(capture_full_memcpy) {
   Bytes buffer(4 + W * H);
   const std::size_t n = opaque(W);
   LOOP for (int r = 0; r < H; ++r) std::memcpy(buffer.data() + 4 + r * W, screen() + r * W, n);
+}
+CASE(capture_full_one_memcpy) {
+  Bytes buffer(4 + W * H);
+  LOOP std::memcpy(buffer.data() + 4, screen(), opaque(W * H));
 }
 CASE(capture_small_project) {
   Bytes buffer(gfx::image_size(100, 50, 131, 81));
@@ -432,12 +442,13 @@ CASE(trace_line_snprintf) {
   std::fclose(f);
 }
 
-// Whole headless runs of every exercise, with and without --trace.
+// Whole headless runs, with and without --trace: every exercise played
+// through, and a trace-dense run where every key moves the menu bar.
 std::string play_script;
+std::string dense_script;
 
-void run_program(benchmark::State& state, bool traced) {
-  std::vector<std::string> args = {ALGO_BINARY, "--headless", "--keys",
-                                   play_script, "--linger",   "50"};
+void run_program(benchmark::State& state, bool traced, const std::string* script) {
+  std::vector<std::string> args = {ALGO_BINARY, "--headless", "--keys", *script, "--linger", "50"};
   if (traced) args.insert(args.end(), {"--trace", "bench-run.jsonl"});
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -451,8 +462,15 @@ void run_program(benchmark::State& state, bool traced) {
       state.SkipWithError("cannot start the program");
       break;
     }
+    // The child's own CPU time, user and system: a machine busy with other
+    // work lengthens the wall clock far more than this.
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto seconds = [](const timeval& t) {
+      return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    state.SetIterationTime(seconds(usage.ru_utime) + seconds(usage.ru_stime));
   }
   posix_spawn_file_actions_destroy(&io);
 }
@@ -468,6 +486,7 @@ void register_cases() {
   add("fill_10x10/SDL_FillRect", fill_small_sdl);
   add("blit_full/project", blit_full_project);
   add("blit_full/memcpy", blit_full_memcpy);
+  add("blit_full/one_memcpy", blit_full_one_memcpy);
   add("blit_full/SDL_BlitSurface", blit_full_sdl);
   add("blit_32x32/project", blit_small_project);
   add("blit_32x32/memcpy", blit_small_memcpy);
@@ -482,6 +501,7 @@ void register_cases() {
   add("keyed_panel/SDL_RLE", keyed_panel_sdl_rle);
   add("capture_full/project", capture_full_project);
   add("capture_full/memcpy", capture_full_memcpy);
+  add("capture_full/one_memcpy", capture_full_one_memcpy);
   add("capture_32x32/project", capture_small_project);
   add("capture_32x32/memcpy", capture_small_memcpy);
   add("part_cell/project", part_cell_project);
@@ -504,10 +524,14 @@ void register_cases() {
   add("png_shot/zlib_level1", png_zlib);
   add("trace_line/project", trace_line_project);
   add("trace_line/snprintf_fwrite", trace_line_snprintf);
-  RegisterBenchmark("run/traced", run_program, true)->Iterations(20)->Unit(benchmark::kMillisecond);
-  RegisterBenchmark("run/untraced", run_program, false)
-      ->Iterations(20)
-      ->Unit(benchmark::kMillisecond);
+  for (const auto& [name, traced, script, runs] : {std::tuple{"run/traced", true, &play_script, 20},
+                                                   {"run/untraced", false, &play_script, 20},
+                                                   {"run_dense/traced", true, &dense_script, 3},
+                                                   {"run_dense/untraced", false, &dense_script, 3}})
+    RegisterBenchmark(name, run_program, traced, script)
+        ->UseManualTime()
+        ->Iterations(runs)
+        ->Unit(benchmark::kMillisecond);
 }
 
 // Collects every case's CPU time per iteration (in ns) while printing as usual.
@@ -523,8 +547,8 @@ class Collector : public benchmark::ConsoleReporter {
       const double unit = r.time_unit == benchmark::kMillisecond   ? 1e6
                           : r.time_unit == benchmark::kMicrosecond ? 1e3
                                                                    : 1;
-      // Whole runs are other processes: their time is the wall clock's.
-      const bool spawned = r.run_name.function_name.rfind("run/", 0) == 0;
+      // Whole runs are other processes: their time is their CPU time, given by hand.
+      const bool spawned = r.run_name.function_name.rfind("run", 0) == 0;
       ns[r.run_name.function_name] =
           (spawned ? r.GetAdjustedRealTime() : r.GetAdjustedCPUTime()) * unit;
       if (auto it = r.counters.find("allocs_per_call"); it != r.counters.end())
@@ -546,11 +570,13 @@ constexpr Goal GOALS[] = {
     {"fill 320 x 200", "fill_full/project", "fill_full/SDL_FillRect", 0},
     {"fill 10 x 10", "fill_10x10/project", "fill_10x10/memset", 2.0},
     {"fill 10 x 10", "fill_10x10/project", "fill_10x10/SDL_FillRect", 0},
-    {"opaque blit 320 x 200", "blit_full/project", "blit_full/memcpy", 1.3},
+    {"opaque blit 320 x 200", "blit_full/project", "blit_full/one_memcpy", 1.3},
+    {"opaque blit 320 x 200", "blit_full/project", "blit_full/memcpy", 0},
     {"opaque blit 320 x 200", "blit_full/project", "blit_full/SDL_BlitSurface", 0},
     {"opaque blit 32 x 32", "blit_32x32/project", "blit_32x32/memcpy", 2.0},
     {"opaque blit 32 x 32", "blit_32x32/project", "blit_32x32/SDL_BlitSurface", 0},
-    {"capture 320 x 200", "capture_full/project", "capture_full/memcpy", 1.3},
+    {"capture 320 x 200", "capture_full/project", "capture_full/one_memcpy", 1.3},
+    {"capture 320 x 200", "capture_full/project", "capture_full/memcpy", 0},
     {"capture 32 x 32", "capture_32x32/project", "capture_32x32/memcpy", 2.0},
     {"keyed blit full screen", "keyed_full/project", "keyed_full/SDL_RLE", 1.0},
     {"keyed blit full screen", "keyed_full/project", "keyed_full/SDL_colorkey", 0},
@@ -572,6 +598,7 @@ constexpr Goal GOALS[] = {
     {"PNG shot", "png_shot/project", "png_shot/zlib_level1", 1.5},
     {"trace line", "trace_line/project", "trace_line/snprintf_fwrite", 0},
     {"--trace run", "run/traced", "run/untraced", 1.3},
+    {"--trace run, a bar move a key", "run_dense/traced", "run_dense/untraced", 1.3},
 };
 
 std::string nice(double ns) {
@@ -633,6 +660,13 @@ int main(int argc, char** argv) {
     play_script = "bench-plays.keys";
     std::ofstream out(play_script);
     for (int i = 0; i < 10; ++i) out << one << "\n";
+    out << "Esc\n";
+  }
+  // 200 000 keys in the menu, each moving the bar (two rows redrawn, five trace lines).
+  {
+    dense_script = "bench-dense.keys";
+    std::ofstream out(dense_script);
+    for (int i = 0; i < 200'000; ++i) out << "Down\n";
     out << "Esc\n";
   }
   register_cases();

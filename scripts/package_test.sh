@@ -28,11 +28,12 @@ zip=$(ls "$ALGO_ROOT"/build-package/algo-*-web.zip)
 # and package the browser build made), the guide and answer keys as pages and
 # PDF, the example scripts.
 web_pages=$(cd "$ALGO_ROOT/build-web" && ls ./*.html ./*.zip 2>/dev/null | sed 's|^\./||')
-carried=(share/algo/web/site/index.html share/algo/web/site/algo.wasm share/algo/web/site/algo.js
-  share/algo/web/site/algo.res share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
+web_files="$web_pages $(cd "$ALGO_ROOT/build-web" && find site -type f | sort)"
+[ -f "$ALGO_ROOT/build-web/site/index.html" ] || fail "no site/ was built"
+carried=(share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
   share/doc/algo/answers.ru.md share/doc/algo/answers.ru.html share/doc/algo/answers.ru.pdf
   share/doc/algo/guide/menu.png share/doc/algo/examples/list4.keys share/doc/algo/examples/pokaz.keys)
-for page in $web_pages; do carried+=("share/algo/web/$page"); done
+for f in $web_files; do carried+=("share/algo/web/$f"); done
 deb_files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./usr/||')
 tgz_files=$(tar -tzf "$tgz" | sed 's|^[^/]*/||')
 for f in "${carried[@]}"; do
@@ -40,8 +41,8 @@ for f in "${carried[@]}"; do
   grep -qx "$f" <<<"$tgz_files" || fail "the .tar.gz lacks $f"
 done
 zip_files=$(unzip -Z1 "$zip" | sed 's|^[^/]*/||')
-for f in site/index.html site/algo.wasm docs/guide.ru.pdf docs/answers.ru.pdf docs/guide.ru.html \
-  docs/answers.ru.html docs/guide/menu.png examples/pokaz.keys $web_pages; do
+for f in docs/guide.ru.pdf docs/answers.ru.pdf docs/guide.ru.html docs/answers.ru.html \
+  docs/guide/menu.png examples/pokaz.keys $web_files; do
   grep -qx "$f" <<<"$zip_files" || fail "the web zip lacks $f"
 done
 

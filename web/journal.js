@@ -10,10 +10,14 @@ globalThis.AlgoJournal = (() => {
   // The program's statuses of a result, as the journal shows them.
   const STATUS = {graded: 'выполнено', interrupted: 'прервано', skipped: 'пропущено'};
 
-  // A field in quotes when it holds the separator, a quote or a line end.
+  // A field in quotes when it holds the separator, a quote or a line end, or
+  // begins or ends with a space; one that begins like a formula gets a quote
+  // mark in front, as the program writes it.
   function field(value) {
-    const s = value === undefined || value === null ? '' : String(value);
-    return /[;"\r\n]/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
+    let s = value === undefined || value === null ? '' : String(value);
+    // A spreadsheet takes a cell that begins like a formula for one.
+    if (/^[=+\-@\t]/.test(s)) s = "'" + s;
+    return /[;"\r\n]|^ | $/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
   }
   const line = fields => fields.map(field).join(';') + EOL;
 
@@ -83,7 +87,7 @@ globalThis.AlgoJournal = (() => {
       if (fields.length === 1 && fields[0].trim() === '') continue;
       if (fields[0] === HEADER[0] && fields[1] === HEADER[1]) continue;
       const row = {};
-      FIELDS.forEach((f, k) => row[f] = (fields[k] || '').trim());
+      FIELDS.forEach((f, k) => row[f] = fields[k] || '');
       const ok = fields.length === HEADER.length && /^\d{4}-\d\d-\d\d$/.test(row.date) &&
           /^\d\d:\d\d(:\d\d)?$/.test(row.time) && row.exercise !== '' &&
           ['errors', 'right', 'wrong', 'hints'].every(f => NUMBER.test(row[f])) &&

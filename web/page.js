@@ -18,6 +18,8 @@
 
   let program = null;  // the running instance
   let sleeper = null;  // the program's current wait: {resolve, timer}
+  let current = null;  // the page's side of the running instance
+  let chosenKeys = null;  // a key script opened from disk: {text}
 
   function setState(state) {
     body.dataset.state = state;
@@ -32,7 +34,8 @@
   // --- loading -------------------------------------------------------------
   const loaded = algoProgram.load('algo.html');
 
-  // ?keys=FILE: a key script from the page's folder, played in real time.
+  // ?keys=FILE: a key script from the page's folder, played in real time (one
+  // opened from disk wins).
   // Only a relative path that stays inside the folder is taken; the program
   // gets it under a fixed name, so that no name can reach its other files.
   const KEYS_FILE = 'script.keys';
@@ -52,18 +55,26 @@
     return url;
   }
   async function loadKeys() {
+    if (chosenKeys) return chosenKeys;
     const name = params.get('keys');
     if (!name) return null;
     const url = keysAddress(name);
     const text = await algoProgram.fetchBytes(url).catch(() => null);
+    if (!text && algoProgram.fromDisk)
+      throw new Error('Открытая с диска, страница не может прочитать ' + name +
+                      ' по адресу: нажмите «Открыть сценарий…» и выберите этот файл.');
     if (!text) throw new Error('Не удалось прочитать сценарий ' + name);
     return {text};
   }
 
   // --- the program's side of the page -------------------------------------
+  // A page's side that has been stopped (another run took the page) lets
+  // its instance wait for good and draws nothing more.
   function pageFor() {
-    return {
+    const page = {
+      stopped: false,
       wait(ms) {
+        if (page.stopped) return new Promise(() => {});
         return new Promise(resolve => {
           const timer = setTimeout(() => {
             sleeper = null;
@@ -74,12 +85,16 @@
       },
       // rgba: the rows of the rectangle at (x, y), one after another.
       draw(rgba, x, y, w, h) {
+        if (page.stopped) return;
         context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset,
                                                                  rgba.length), w, h), x, y);
         if (!body.dataset.firstDrawMs) body.dataset.firstDrawMs = performance.now().toFixed(1);
       },
-      textLine: showMessage,
+      textLine(line) {
+        if (!page.stopped) showMessage(line);
+      },
       ended(code) {
+        if (page.stopped) return;
         program = null;
         body.dataset.exitCode = String(code);
         endOverlay.hidden = false;
@@ -88,6 +103,7 @@
         document.getElementById('restart').focus();
       },
     };
+    return page;
   }
 
   function wake() {
@@ -99,12 +115,15 @@
   }
 
   async function run() {
+    if (current) current.stopped = true;
+    if (sleeper) clearTimeout(sleeper.timer);
+    sleeper = current = program = null;
     endOverlay.hidden = true;
     messages.hidden = true;
     messages.textContent = '';
     delete body.dataset.exitCode;
     setState('loading');
-    const page = pageFor();
+    const page = current = pageFor();
     // Whatever goes wrong before the program runs, or while it starts,
     // ends the page with its message.
     const fail = e => {
@@ -160,7 +179,7 @@
       fail(e);
       return;
     }
-    if (body.dataset.state === 'running') program = instance;
+    if (body.dataset.state === 'running' && !page.stopped) program = instance;
   }
 
   // --- keys ----------------------------------------------------------------
@@ -212,6 +231,18 @@
     run();
     canvas.focus();
   });
+  // «Открыть сценарий…»: a key script from disk (a demo on a stick) plays
+  // from the start, with ?clock= as given.
+  const keysFile = document.getElementById('keys-file');
+  document.getElementById('open-keys').addEventListener('click', () => keysFile.click());
+  keysFile.addEventListener('change', async () => {
+    const file = keysFile.files[0];
+    if (!file) return;
+    chosenKeys = {text: new Uint8Array(await file.arrayBuffer())};
+    keysFile.value = '';
+    run();
+    canvas.focus();
+  });
 
   // --- fullscreen ------------------------------------------------------------
   const keyboardLock = navigator.keyboard && navigator.keyboard.lock;
@@ -230,16 +261,21 @@
     canvas.focus();
   });
   const fullscreenHint = document.getElementById('fullscreen-hint');
+  // The keys of fullscreen only where there is a keyboard: phones and tablets
+  // point with a finger and cannot hover.
+  const keyboard = !matchMedia('(hover: none), (pointer: coarse)').matches;
   const leaving = keyboardLock
       ? 'Выйти из полноэкранного режима: F11, Alt+Enter или удерживать Esc.'
       : 'Выйти из полноэкранного режима: F11 или Alt+Enter (Esc тоже выходит; ' +
           'Esc для программы — на экранных клавишах).';
   let hintTimer = 0;
   function updateHint() {
-    hint.textContent = 'Во весь экран: F11 или Alt+Enter. ' + leaving;
+    hint.textContent = 'Во весь экран и обратно: F11 или Alt+Enter.';
+    hint.title = leaving;
+    hint.hidden = !keyboard;
     // In fullscreen the page's bar is gone: say how to leave for a moment.
     fullscreenHint.textContent = leaving;
-    fullscreenHint.hidden = !document.fullscreenElement;
+    fullscreenHint.hidden = !document.fullscreenElement || !keyboard;
     clearTimeout(hintTimer);
     if (document.fullscreenElement) hintTimer = setTimeout(() => fullscreenHint.hidden = true, 5000);
   }

@@ -162,7 +162,7 @@
         'li', {}, `${s.name}: результатов ${s.rows.length}` + (s.bad ? `, испорченных строк ${s.bad}` : ''))));
     drawTable(pupils);
     drawChart(pupils);
-    $('chart-box').hidden = $('legend').hidden = pupils.size === 0;
+    $('chart-box').hidden = $('legend').hidden = $('class').hidden = pupils.size === 0;
     for (const id of ['print', 'merge', 'forget']) $(id).disabled = sources.length === 0;
   }
 

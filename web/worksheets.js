@@ -168,10 +168,11 @@
   // Часть 3 and 4: the choices do not change; each question starts with
   // the highlight on the first choice, as the first question does, not on
   // the answer before it.
-  function matching(title, item, answers, line) {
+  function matching(title, item, pairs, line) {
+    const answers = pairs.map(p => p.answer);
     return {
       title,
-      questions: answers.map((_, i) => 'вопрос ' + (i + 1)),
+      questions: pairs.map(p => p.prompt),
       lines: [line],
       async shots(chosen, clock) {
         let script = menu(item);
@@ -227,7 +228,8 @@
     const clock = String(Math.floor(minutes / 60)).padStart(2, '0') + ':' +
         String(minutes % 60).padStart(2, '0') + ':00';
     const shots = await part.shots(chosen, clock);
-    const title = 'Алгоритмы. ' + part.title;
+    // The variant on every sheet, so that the sheets and the key are matched.
+    const title = 'Алгоритмы. ' + part.title + ', вариант ' + variant;
     const pages = [];
     for (let i = 0; i < chosen.length; i += 2) {
       const sheet = element('section', 'sheet');
@@ -246,7 +248,7 @@
       pages.push(sheet);
     }
     const key = element('section', 'sheet keys');
-    key.append(element('h2', '', 'Ответы. ' + title + ', вариант ' + variant));
+    key.append(element('h2', '', 'Ответы. ' + title));
     const list = element('ol');
     for (const q of chosen) {
       const item = element('li', '', shots[q].key);

@@ -209,7 +209,7 @@ void draw_text_at(std::int16_t x, std::int16_t y, std::string_view s) {
         .num("scale", text.text_scale)
         .pair("align", text.align.horizontal, text.align.vertical)
         .num("width", width)
-        .str("text", cp866::to_utf8(s))
+        .str_cp866("text", s)
         .emit();
   std::int32_t start_x = x, start_y = y;
   switch (text.align.horizontal) {

@@ -58,6 +58,10 @@ void rows_to_screen(std::int32_t x, std::int32_t y, const std::uint8_t* pixels, 
   if (v.empty()) return;
   std::uint8_t* dst = screen_base() + (y + v.row0) * SCREEN_WIDTH + x + v.col0;
   const std::uint8_t* src = pixels + v.row0 * stride + v.col0;
+  const std::size_t rows = static_cast<std::size_t>(v.row1 - v.row0 + 1);
+  // Whole rows of the screen on both sides lie one after another: one copy.
+  if (v.columns() == SCREEN_WIDTH && stride == SCREEN_WIDTH)
+    return static_cast<void>(std::memcpy(dst, src, rows * SCREEN_WIDTH));
   for (std::int32_t r = v.row0; r <= v.row1; ++r, dst += SCREEN_WIDTH, src += stride)
     std::memcpy(dst, src, v.columns());
 }
@@ -257,6 +261,9 @@ void capture_image(std::uint16_t x1, std::uint16_t y1, std::uint16_t x2, std::ui
   if (v.empty()) return;
   const std::uint8_t* src = screen_base() + (y1 + v.row0) * SCREEN_WIDTH + x1 + v.col0;
   std::uint8_t* dst = image.data() + 4 + static_cast<std::size_t>(v.row0) * w + v.col0;
+  if (v.columns() == SCREEN_WIDTH && w == SCREEN_WIDTH)  // whole rows of the screen: one copy
+    return static_cast<void>(
+        std::memcpy(dst, src, static_cast<std::size_t>(v.row1 - v.row0 + 1) * SCREEN_WIDTH));
   for (std::int32_t r = v.row0; r <= v.row1; ++r, src += SCREEN_WIDTH, dst += w)
     std::memcpy(dst, src, v.columns());
 }

@@ -45,15 +45,15 @@ void flush_keyboard() {
 
 std::uint32_t read_ticks() { return platform::read_ticks(); }
 
-void expect_quiet_timer_waits(std::uint32_t waits, std::uint16_t n) {
-  platform::expect_quiet_ticks(waits * timer_wait_ticks(n));
-}
+void wait_for_key() { platform::wait_for_key(); }
+
+bool wait_ticks_or_key(std::uint32_t ticks) { return platform::wait_ticks_or_key(ticks); }
 
 void wait_timer(std::uint16_t n) {
   const std::uint32_t start = read_ticks();
   for (;;) {
     // Only a change of the count can end a wait of more than nothing.
-    const std::int64_t now = n == 0 ? read_ticks() : platform::read_next_ticks();
+    const std::int64_t now = n == 0 ? read_ticks() : platform::wait_tick_change();
     std::int64_t diff = now - static_cast<std::int64_t>(start);
     if (diff < 0) diff = -diff;
     if (diff * 100 >= n) return;

@@ -51,6 +51,11 @@ inline std::uint16_t get_color() { return detail::graphics_state.current_color; 
 bool key_waiting();
 std::uint8_t read_key();  // traced
 void flush_keyboard();
+// Waits until a key is waiting (read_key then takes it without waiting).
+void wait_for_key();
+// Waits `ticks` changes of the tick count unless a key comes first (seen at
+// the next change); returns whether a key is waiting.
+bool wait_ticks_or_key(std::uint32_t ticks);
 
 constexpr std::int32_t max_long(std::int32_t a, std::int32_t b) { return a >= b ? a : b; }
 constexpr std::int32_t min_long(std::int32_t a, std::int32_t b) { return a <= b ? a : b; }
@@ -58,10 +63,5 @@ constexpr std::int32_t min_long(std::int32_t a, std::int32_t b) { return a <= b 
 std::uint32_t read_ticks();
 // Waits until the tick count has moved by at least n / 100 ticks.
 void wait_timer(std::uint16_t n);
-// The changes of the tick count that wait_timer(n) waits for.
-constexpr std::uint32_t timer_wait_ticks(std::uint16_t n) { return (n + 99u) / 100u; }
-// Tells the platform that the next `waits` timer waits of n, with key polls
-// between them, are all the program does until they are over or a key comes.
-void expect_quiet_timer_waits(std::uint32_t waits, std::uint16_t n);
 
 }  // namespace gfx

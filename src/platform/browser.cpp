@@ -11,7 +11,7 @@
 #include "platform/changed_rect.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "platform/quiet_ticks.h"
+#include "trace/trace_sink.h"
 
 // The page's side (web/page.js) is Module.page.
 // clang-format off
@@ -46,24 +46,23 @@ EM_ASYNC_JS(void, page_stop, (), { await new Promise(() => {}); });
 namespace platform {
 namespace {
 
-// A wait for a key alone ends after this long, when the program polls again;
-// the key itself ends it at once.
+// A wait with no moment to end at still ends after this long, and the
+// machine then waits again; a key ends it at once.
 constexpr double MAX_IDLE_MS = 10000;
 
 std::uint64_t subticks_of_ms(double ms) {
-  return static_cast<std::uint64_t>(ms * (SUBTICKS_PER_TICK * TIMER_HZ) / (TIMER_DIVISOR * 1000.0));
-}
-double ms_of_subticks(std::uint64_t subticks) {
-  return static_cast<double>(subticks) * (TIMER_DIVISOR * 1000.0) / (SUBTICKS_PER_TICK * TIMER_HZ);
+  return subticks_at_microseconds(static_cast<std::uint64_t>(ms * 1000.0));
 }
 
 class PageBackend;
 PageBackend* open_backend = nullptr;  // for the keys the page hands in
 
-class PageBackend final : public Backend, private QuietTicks::Clock {
+class PageBackend final : public Backend {
  public:
   explicit PageBackend(std::optional<std::uint32_t> clock_seconds) : start_ms_(page_now_ms()) {
-    if (clock_seconds) clock_us_ = std::uint64_t{*clock_seconds} * 1'000'000;
+    if (clock_seconds) set_clock_ = SetClock{subticks_at_second(*clock_seconds)};
+    // A day ahead, so that the run's clock never goes below zero.
+    start_subticks_ = subticks_at_microseconds(local_us()) + SUBTICKS_PER_DAY;
     open_backend = this;
   }
   ~PageBackend() override {
@@ -72,33 +71,41 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
   PageBackend(const PageBackend&) = delete;
   PageBackend& operator=(const PageBackend&) = delete;
 
-  std::uint64_t script_clock() override {
-    return quiet_.script_clock(subticks_of_ms(page_now_ms()));
+  // The page's clock from the time of day at the start, or from the run's
+  // set time at the first reading.
+  std::uint64_t now() override {
+    if (set_clock_ && !set_clock_started_) {
+      set_clock_started_ = true;
+      start_ms_ = page_now_ms();
+      start_subticks_ = set_clock_->first_reading();
+    }
+    return start_subticks_ + subticks_of_ms(page_now_ms() - start_ms_);
   }
   TimeOfDay time_of_day() override {
-    quiet_.leave();
-    return time_of_day_at_microseconds(day_us());
+    if (set_clock_) return set_clock_->time_of_day(now());
+    return time_of_day_at_microseconds(local_us());
   }
 
-  // As in the window: a poll sleeps when only a key, the script or the next
-  // tick can change what the program does; a tick reading sleeps through a
-  // quiet stretch, or until the count moves (see QuietTicks).
-  void idle(const Wakeup& next) override {
-    quiet_.poll(next, machine());
-    if (machine().keys.waiting()) return;  // a held key has come in
-    if (next.key_only || next.tick_change_from) sleep(next, true);
+  // The page's wait resolves at the moment, or at once when a key arrives.
+  // The program cannot draw while it waits, so the screen is shown first.
+  void wait_until(std::optional<std::uint64_t> moment) override {
+    trace::flush_trace();
+    present_if_changed();
+    double ms = MAX_IDLE_MS;
+    if (moment) {
+      const std::uint64_t at = now();
+      if (*moment <= at) return;
+      // Whole milliseconds, rounded up: a wake-up just short of the moment would only wait again.
+      ms = std::min(
+          ms, std::ceil(static_cast<double>(microseconds_of_subticks(*moment - at)) / 1000.0));
+    }
+    page_wait(std::max(1.0, ms));
   }
-  std::uint32_t read_ticks(const Wakeup& next) override { return quiet_.read(next, machine()); }
 
-  void expect_quiet_ticks(std::uint32_t ticks) override { quiet_.expect(ticks, machine()); }
-
-  void screen_mode_changed() override {
-    force_present_ = true;
-    quiet_.leave();
-  }
+  void screen_mode_changed() override { force_present_ = true; }
   void text_line(const std::string& utf8) override { page_text_line(utf8.c_str()); }
   void report(std::string_view json) override { page_report(std::string(json).c_str()); }
-  bool lingers() const override { return false; }
+  bool ends_after_script() const override { return false; }
   void ended(int code) override {
     present_if_changed();
     page_ended(code);
@@ -106,85 +113,11 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
   }
 
   // A key from the page's keyboard or key pad.
-  void deliver(Keystroke k) {
-    ++key_arrivals_;
-    quiet_.key(k, machine().keys);
-  }
+  static void deliver(Keystroke k) { machine().keys.push(k); }  // a full buffer drops it
 
  private:
-  // QuietTicks::Clock
-  std::uint32_t real_ticks() override { return ticks_at_microseconds(day_us()); }
-  void sleep_quietly(std::uint32_t from, std::uint32_t ticks, const Wakeup& next) override {
-    const QuietEnd end{from, ticks, page_now_ms() + ms_of_subticks(ticks * SUBTICKS_PER_TICK) + 1};
-    sleep(next, true, &end);
-  }
-  void sleep_until_change(const Wakeup& next) override { sleep(next, false); }
-
-  // The end of a quiet sleep: the count moved ticks times from from, or the
-  // page's clock reached latest_ms, whichever comes first.
-  struct QuietEnd {
-    std::uint32_t from, ticks;
-    double latest_ms;
-  };
-
-  std::uint64_t day_us() {
-    const double elapsed_ms = page_now_ms() - start_ms_;
-    if (clock_us_)
-      return (*clock_us_ + static_cast<std::uint64_t>(elapsed_ms * 1000.0)) % MICROSECONDS_PER_DAY;
+  static std::uint64_t local_us() {
     return static_cast<std::uint64_t>(page_local_ms_since_midnight() * 1000.0);
-  }
-
-  // Waits for the first moment of next (or the end of a quiet sleep), or a
-  // key when keys_end_it (any key wakes the page's wait). The program cannot
-  // draw while it waits, so the screen is shown once before, if it changed.
-  void sleep(const Wakeup& next, bool keys_end_it, const QuietEnd* quiet = nullptr) {
-    present_if_changed();
-    const unsigned keys_before = key_arrivals_;
-    for (;;) {
-      const double now = page_now_ms();
-      std::optional<double> until;
-      // While the key script's clock stands, its next step waits for the tick
-      // change after a quiet sleep, which ends this wait anyway.
-      if (next.due && (quiet || !quiet_.script_clock_stands())) until = ms_of_subticks(*next.due);
-      if (quiet) {
-        const std::uint64_t us = day_us();
-        if (ticks_between(quiet->from, ticks_at_microseconds(us)) >= quiet->ticks ||
-            now >= quiet->latest_ms)
-          return;
-        const double end = std::min(
-            quiet->latest_ms, now + ms_until_tick(std::uint64_t{quiet->from} + quiet->ticks, us));
-        until = until ? std::min(*until, end) : end;
-      } else if (next.tick_change_from && !next.key_only) {
-        const std::uint64_t us = day_us();
-        if (ticks_at_microseconds(us) != *next.tick_change_from) return;
-        const double change = now + ms_until_tick_leaves(*next.tick_change_from, us);
-        until = until ? std::min(*until, change) : change;
-      }
-      if (until && now >= *until) return;
-      page_wait(until ? *until - now : MAX_IDLE_MS);
-      if (keys_end_it && key_arrivals_ != keys_before) return;
-      if (!until) return;  // the program polls again
-    }
-  }
-
-  // Milliseconds until the tick count leaves tick, us being now; the last
-  // tick of the day lasts until midnight.
-  static double ms_until_tick_leaves(std::uint32_t tick, std::uint64_t us) {
-    const std::uint64_t next_us =
-        tick + 1 >= TICKS_PER_DAY
-            ? MICROSECONDS_PER_DAY
-            : (std::uint64_t{tick} + 1) * TIMER_DIVISOR * 1'000'000 / TIMER_HZ + 1;
-    // Whole milliseconds, rounded up: a wake-up just short of the change
-    // would only wait again.
-    return next_us > us ? std::max(1.0, std::ceil(static_cast<double>(next_us - us) / 1000.0))
-                        : 1.0;
-  }
-
-  // Milliseconds until the tick count reaches tick (counted from the
-  // midnight before), us being now; at least 1.
-  static double ms_until_tick(std::uint64_t tick, std::uint64_t us) {
-    const std::uint64_t at = microseconds_at_tick(tick);
-    return at > us ? std::max(1.0, std::ceil(static_cast<double>(at - us) / 1000.0)) : 1.0;
   }
 
   // Shows what changed since the last present: the rectangle around the
@@ -229,15 +162,14 @@ class PageBackend final : public Backend, private QuietTicks::Clock {
   }
 
   double start_ms_;
-  std::optional<std::uint64_t> clock_us_;
+  std::optional<SetClock> set_clock_;
+  bool set_clock_started_ = false;
+  std::uint64_t start_subticks_ = 0;
   Screen shown_{};  // what the canvas shows, when not the text screen
   bool text_shown_ = false;
   bool force_present_ = true;
   std::array<std::uint32_t, DAC_REGISTERS> colours_{};  // shown_.dac as canvas pixels
   std::array<std::uint32_t, SCREEN_BYTES> rgba_{};      // the rectangle being drawn
-
-  QuietTicks quiet_{*this};
-  unsigned key_arrivals_ = 0;
 };
 
 // Keys that come before the page's backend is open go straight in.

@@ -52,6 +52,16 @@ constexpr TimeOfDay time_of_day_of_subticks(std::uint64_t subticks) {
                                      (SUBTICKS_PER_TICK * TIMER_HZ));
 }
 
+// A real moment (microseconds since a midnight) on a run's clock of
+// sixteenths of a tick, rounded down; and how long a number of them lasts.
+constexpr std::uint64_t subticks_at_microseconds(std::uint64_t us) {
+  return us * SUBTICKS_PER_TICK * TIMER_HZ / (TIMER_DIVISOR * 1'000'000);
+}
+constexpr std::uint64_t microseconds_of_subticks(std::uint64_t subticks) {
+  return (subticks * TIMER_DIVISOR * 1'000'000 + SUBTICKS_PER_TICK * TIMER_HZ - 1) /
+         (SUBTICKS_PER_TICK * TIMER_HZ);
+}
+
 // The first sixteenth of a tick that reads back as the given second, so
 // that a clock set to 12:00:00 shows 12:00:00 and not 11:59:59.
 constexpr std::uint64_t subticks_at_second(std::uint32_t seconds_since_midnight) {
@@ -65,6 +75,7 @@ static_assert(ticks_at_microseconds(microseconds_at_tick(1000)) == 1000);
 static_assert(ticks_at_microseconds(microseconds_at_tick(1000) - 1) == 999);
 static_assert(microseconds_at_tick(TICKS_PER_DAY) == MICROSECONDS_PER_DAY);
 static_assert(ticks_of_subticks(SUBTICKS_PER_DAY) == 0);
+static_assert(subticks_at_microseconds(microseconds_of_subticks(12345)) == 12345);
 static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).hour == 12);
 static_assert(time_of_day_of_subticks(subticks_at_second(12 * 3600)).minute == 0);
 
@@ -74,6 +85,26 @@ LocalDateTime date_time_of_subticks(std::uint64_t subticks);
 constexpr double seconds_of_subticks(std::uint64_t subticks) {
   return static_cast<double>(subticks) * TIMER_DIVISOR / (SUBTICKS_PER_TICK * TIMER_HZ);
 }
+
+// The run's clock of a real-time backend (window, page) whose run sets the
+// time of day (--clock): at its first reading it stands on the first moment
+// of the set second's tick (a day ahead, as the backends keep it) and runs on
+// in real time from there; the time of day is the set second, hundredths .00,
+// moved on by the whole ticks since. A key script times its steps from its
+// first look at the clock, so they meet the same tick counts and times of
+// day on every showing: a demo deals the same.
+struct SetClock {
+  std::uint64_t start;  // subticks_at_second of the set second
+
+  // The run's clock at its first reading.
+  constexpr std::uint64_t first_reading() const {
+    return SUBTICKS_PER_DAY + start / SUBTICKS_PER_TICK * SUBTICKS_PER_TICK;
+  }
+  constexpr TimeOfDay time_of_day(std::uint64_t now) const {
+    const std::uint64_t ticks = (now - first_reading()) / SUBTICKS_PER_TICK;
+    return time_of_day_of_subticks(start + ticks * SUBTICKS_PER_TICK);
+  }
+};
 
 // "HH:MM:SS" (24-hour) as seconds since midnight; nothing when malformed.
 std::optional<std::uint32_t> parse_clock(std::string_view text);

@@ -16,7 +16,7 @@ std::unique_ptr<Backend> open_display(const DisplayRequest& request, std::string
   (void)error;
   return open_page(request.clock_seconds);
 #elif defined(ALGO_HAS_WINDOW)
-  return open_window(error);
+  return open_window(request.clock_seconds, error);
 #else
   error = "this build has no window; run it with --headless";
   return nullptr;

@@ -16,8 +16,8 @@ struct DisplayRequest {
   // moment (sixteenths of a tick since midnight).
   bool headless = false;
   std::uint64_t start_subticks = 0;
-  // The time of day the command line set, if any: a page's clock starts
-  // there and then runs in real time.
+  // The time of day the command line set, if any: the window's and the
+  // page's clock start there and then count their ticks (SetClock).
   std::optional<std::uint32_t> clock_seconds;
 };
 

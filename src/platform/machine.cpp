@@ -8,74 +8,55 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/wait.h"
 #include "text/cp866.h"
 
 namespace platform {
 namespace {
 
-// Brings in outside events and carries the script out up to now.
-void service(bool key_poll) {
+// Takes in outside events and carries the key script out up to now. A key
+// poll may also take the script's shots (key_poll).
+void bring_in(bool key_poll) {
   Machine& m = machine();
   if (!m.backend) return;
   m.backend->pump();
-  if (m.driver) m.driver->run(m.backend->script_clock(), m.keys, key_poll);
+  if (m.driver) m.driver->run(m.backend->now(), m.keys, key_poll);
 }
 
 // A run with a script ends by itself once the script has run out and the
 // linger has passed (headless only).
-void check_linger() {
+void check_script_end() {
   Machine& m = machine();
-  if (!m.driver || !m.backend->lingers()) return;
+  if (!m.driver || !m.backend->ends_after_script()) return;
   const auto ends = m.driver->ends_at();
-  if (ends && m.backend->script_clock() >= *ends) end_process(124);
+  if (ends && m.backend->now() >= *ends) end_process(124);
 }
 
-// Between two waits on the clock a program may poll the keys a couple of
-// times (the answer field's blink polls twice: once to end its loop, once to
-// begin the next phase). More empty polls in a row without a look at the
-// clock mean it waits for a key alone.
-constexpr int KEY_ONLY_POLLS = 3;
-
-// watching_ticks: the program reads the tick count again only to see it move
-// on from its last reading (read_next_ticks).
-Wakeup next_wakeup(bool reading_key, bool watching_ticks = false) {
+// When the key script next does something: its next step, or the end of a
+// run that ends by itself.
+std::optional<std::uint64_t> script_due() {
   const Machine& m = machine();
-  Wakeup next;
-  if (m.driver) {
-    next.due = m.driver->next_due();
-    const auto ends = m.backend->lingers() ? m.driver->ends_at() : std::nullopt;
-    if (ends && (!next.due || *ends < *next.due)) next.due = ends;
-  }
-  next.key_only = reading_key || m.wait.polls_without_clock >= KEY_ONLY_POLLS;
-  if (!next.key_only && watching_ticks) next.tick_change_from = m.wait.last_ticks;
-  return next;
+  if (!m.driver) return std::nullopt;
+  auto due = m.driver->next_due();
+  const auto ends = m.backend->ends_after_script() ? m.driver->ends_at() : std::nullopt;
+  if (ends && (!due || *ends < *due)) due = ends;
+  return due;
 }
 
-// A key poll found nothing.
-void idle(bool reading_key) {
+// One sleep of the backend for the wait.
+void sleep_for(const Wait& w) {
   Machine& m = machine();
-  if (!m.backend) return;
-  ++m.wait.polls_without_clock;
-  m.backend->idle(next_wakeup(reading_key));
-  check_linger();
+  m.backend->wait_until(wait_deadline(w, m.backend->now(), script_due()));
+  check_script_end();
 }
 
-bool key_found() {
+// The count as the program reads it, remembered for wait_tick_change.
+std::uint32_t reading() {
   Machine& m = machine();
-  if (!m.keys.waiting()) return false;
-  m.wait.polls_without_clock = 0;
-  return true;
-}
-
-std::uint32_t read_ticks_watching(bool watching) {
-  Machine& m = machine();
-  if (!m.backend) return 0;
-  service(false);
-  m.wait.polls_without_clock = 0;
-  const std::uint32_t ticks = m.backend->read_ticks(next_wakeup(false, watching));
-  m.wait.last_ticks = ticks;
-  check_linger();
-  return ticks;
+  const std::uint64_t now = m.backend->now();
+  m.last_tick = tick_of(now);
+  check_script_end();
+  return ticks_of_subticks(now);
 }
 
 }  // namespace
@@ -136,35 +117,70 @@ void wait_vertical_retrace() {
 }
 
 bool key_waiting() {
-  service(true);
-  if (key_found()) return true;
-  idle(false);
-  service(true);
-  return key_found();
+  Machine& m = machine();
+  bring_in(true);
+  if (m.keys.waiting() || !m.backend) return m.keys.waiting();
+  m.backend->after_poll();
+  check_script_end();
+  bring_in(true);
+  return m.keys.waiting();
+}
+
+void wait_for_key() {
+  Machine& m = machine();
+  if (!m.backend) return;
+  for (;;) {
+    bring_in(true);
+    if (m.keys.waiting()) return;
+    sleep_for(Wait::for_key());
+  }
 }
 
 std::uint8_t read_key() {
-  for (;;) {
-    service(true);
-    if (key_found()) return machine().keys.pop();
-    idle(true);
-  }
+  wait_for_key();
+  Machine& m = machine();
+  return m.keys.waiting() ? m.keys.pop() : 0;
 }
 
 std::vector<std::uint8_t> flush_keys() { return machine().keys.flush(); }
 
-std::uint32_t read_ticks() { return read_ticks_watching(false); }
-
-std::uint32_t read_next_ticks() { return read_ticks_watching(true); }
-
-void expect_quiet_ticks(std::uint32_t ticks) {
+std::uint32_t read_ticks() {
   Machine& m = machine();
-  if (m.backend) m.backend->expect_quiet_ticks(ticks);
+  if (!m.backend) return 0;
+  bring_in(false);
+  m.backend->after_poll();
+  return reading();
+}
+
+std::uint32_t wait_tick_change() {
+  Machine& m = machine();
+  if (!m.backend) return 0;
+  bring_in(false);
+  sleep_for(Wait::for_change(m.last_tick));
+  return reading();
+}
+
+bool wait_ticks_or_key(std::uint32_t ticks) {
+  if (key_waiting()) return true;
+  Machine& m = machine();
+  if (!m.backend) return false;
+  read_ticks();
+  Wait w = Wait::for_ticks(m.last_tick, ticks);
+  // The script's shots are taken here too (a key poll's): nothing is drawn meanwhile.
+  const auto look = [&] {
+    bring_in(true);
+    if (m.keys.waiting()) w = key_came(w, m.backend->now());
+    return wait_over(w, m.backend->now());
+  };
+  if (look()) return m.keys.waiting();
+  for (;;) {
+    sleep_for(w);
+    if (wait_over(w, m.backend->now()) || look()) return m.keys.waiting();
+  }
 }
 
 TimeOfDay time_of_day() {
   Machine& m = machine();
-  m.wait.polls_without_clock = 0;
   return m.backend ? m.backend->time_of_day() : TimeOfDay{0, 0, 0, 0};
 }
 
@@ -197,7 +213,7 @@ LocalDateTime Backend::local_date_time() {
 
 double run_seconds() {
   Machine& m = machine();
-  return m.backend ? seconds_of_subticks(m.backend->script_clock()) : 0.0;
+  return m.backend ? seconds_of_subticks(m.backend->now()) : 0.0;
 }
 
 LocalDateTime local_date_time() {
@@ -215,12 +231,17 @@ void call_before_end(void (*action)()) { machine().before_end = action; }
 
 void end_process(int code) {
   static bool ending = false;
-  if (ending) std::_Exit(code);  // a failure while ending: stop at once
+  static int ending_with = 0;
+  // A failure while ending (the display lost under a message box): stop at
+  // once, with the code the run was ending with.
+  if (ending) std::_Exit(ending_with);
   ending = true;
+  ending_with = code;
   Machine& m = machine();
   if (auto* before = std::exchange(m.before_end, nullptr)) before();
   if (m.driver)
     code = m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
+  ending_with = code;
   if (m.end_hook) {
     ending = false;
     m.end_hook(code);

@@ -42,13 +42,6 @@ class Driver {
   virtual int on_end(int code, const Screen& shown) = 0;
 };
 
-// What the program has done since it last found something to do, as far
-// as its waiting goes: the machine tells backends from this what it waits for.
-struct WaitWatch {
-  std::optional<std::uint32_t> last_ticks;  // the last reading of the tick count
-  int polls_without_clock = 0;              // empty key polls since the clock was read
-};
-
 struct Machine {
   Screen screen{{}, default_dac()};
   bool text_shown = true;
@@ -57,7 +50,9 @@ struct Machine {
   KeyBuffer keys;
   std::unique_ptr<Backend> backend;
   std::unique_ptr<Driver> driver;
-  WaitWatch wait;
+  // The tick (of the run's clock, not wrapped) of the last reading of the
+  // count: what wait_tick_change waits to leave.
+  std::uint64_t last_tick = 0;
   // Unit tests: lines of the text screen are kept here instead of printed,
   // and the end of the run is handed to this instead of ending the process.
   std::vector<std::string>* text_lines = nullptr;

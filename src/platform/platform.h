@@ -1,6 +1,7 @@
 // The program's only view of the machine: display, keyboard, tick timer,
 // clock, text screen, files and process end. One backend is active per run:
-// a window (SDL2) or headless (memory screen and a virtual clock).
+// headless (memory screen and a virtual clock), a window (SDL2) or a web
+// page (WebAssembly).
 #pragma once
 
 #include <cstddef>
@@ -45,10 +46,8 @@ void wait_vertical_retrace();
 
 // --- keyboard ----------------------------------------------------------------
 // Keystrokes as the PC BIOS delivered them: one byte, or 0 followed by a scan
-// code for extended keys. These are polls: the backend may sleep briefly
-// inside them (or advance virtual time) so that waiting costs no CPU. A
-// caller that polls a third time in a row, looking at nothing else between,
-// only waits for a key: time may pass straight on to the script's next step.
+// code for extended keys.
+// A poll: never waits (on a virtual clock it takes one step).
 bool key_waiting();
 std::uint8_t read_key();  // waits for a key if none is there
 // Discards every waiting keystroke, never waits; returns the bytes dropped as
@@ -56,17 +55,22 @@ std::uint8_t read_key();  // waits for a key if none is there
 std::vector<std::uint8_t> flush_keys();
 
 // --- time ----------------------------------------------------------------------
-// The tick count since midnight (0 .. TICKS_PER_DAY - 1). A poll, like the keys.
+// The tick count since midnight (0 .. TICKS_PER_DAY - 1). A reading: never
+// waits (on a virtual clock it takes one step, like a poll).
 std::uint32_t read_ticks();
-// A reading by a caller that has read the count and waits for it to change,
-// looking at nothing else meanwhile: time may pass straight on to the next
-// tick (or to the script's next step).
-std::uint32_t read_next_ticks();
-// A hint, neither a wait nor a change to any clock: for the next `ticks`
-// changes of the tick count that it waits for, the program only polls the
-// keys and waits on the timer, and draws nothing. A window may then sleep
-// through them and hand them over afterwards, each in its order.
-void expect_quiet_ticks(std::uint32_t ticks);
+
+// --- waiting ---------------------------------------------------------------------
+// The program says what it waits for, and the backend sleeps until then (or
+// a virtual clock goes straight there); the screen is shown as it stands.
+// Waits until a key is in the buffer, and leaves it there.
+void wait_for_key();
+// Waits until the tick count moves on from the last reading; returns the new count.
+std::uint32_t wait_tick_change();
+// Polls the keys, reads the count, then waits until it has moved `ticks`
+// times or a key has come, whichever is first; a key that comes meanwhile
+// is seen at the next change of the count, as by a program that polls once
+// a tick. Returns whether a key is waiting.
+bool wait_ticks_or_key(std::uint32_t ticks);
 struct TimeOfDay {
   int hour, minute, second, hundredths;
 };
@@ -81,8 +85,9 @@ void write_text_line(std::string_view cp866);
 void write_error_line(std::string_view utf8);
 
 // --- results ---------------------------------------------------------------------
-// Seconds the run has gone on, on the clock a key script follows (virtual in
-// a headless run). Reading it changes nothing the program waits for.
+// Seconds on the run's clock, the one a key script follows (virtual in a
+// headless run): only the time between two readings means anything.
+// Reading it changes nothing the program waits for.
 double run_seconds();
 struct LocalDateTime {
   int year, month, day, hour, minute, second;

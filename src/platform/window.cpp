@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +17,11 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
-#include "platform/quiet_ticks.h"
+#include "platform/wait.h"
 #include "platform/window_keys.h"
 #include "platform/window_wayland.h"
 #include "platform/window_x11.h"
+#include "trace/trace_sink.h"
 
 namespace platform {
 namespace {
@@ -71,13 +75,10 @@ std::uint64_t local_microseconds_since_midnight() {
   return seconds * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec / 1000);
 }
 
-// Milliseconds on SDL's clock as sixteenths of a tick, and back.
-std::uint64_t subticks_of_ms(Uint64 ms) {
-  return ms * SUBTICKS_PER_TICK * TIMER_HZ / (TIMER_DIVISOR * 1000);
-}
+// Milliseconds on SDL's clock as sixteenths of a tick, and back (rounded up).
+std::uint64_t subticks_of_ms(Uint64 ms) { return subticks_at_microseconds(ms * 1000); }
 Uint64 ms_of_subticks(std::uint64_t subticks) {
-  return (subticks * TIMER_DIVISOR * 1000 + SUBTICKS_PER_TICK * TIMER_HZ - 1) /
-         (SUBTICKS_PER_TICK * TIMER_HZ);
+  return (microseconds_of_subticks(subticks) + 999) / 1000;
 }
 
 // Keeps libraries quiet on stderr while SDL looks for a display and opens
@@ -177,12 +178,38 @@ SDL_Texture* create_screen_texture(SDL_Window* window, SDL_Renderer* renderer) {
                            SCREEN_WIDTH, SCREEN_HEIGHT);
 }
 
+// SDL shows a message box on X from a child process of its own. The child
+// goes with the program when a signal ends it, and leaves telling of a lost
+// display to the program, which ends with the code it was ending with.
+bool showing_message = false;
+bool in_message_child = false;
+pid_t message_parent = 0;
+
+void message_child() {
+  if (!showing_message) return;
+  in_message_child = true;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != message_parent) std::_Exit(1);
+}
+
+void show_message_box(const std::string& text, SDL_Window* window) {
+  static const bool watched = ::pthread_atfork(nullptr, nullptr, message_child) == 0;
+  (void)watched;
+  message_parent = ::getpid();
+  showing_message = true;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, text.c_str(), window);
+  showing_message = false;
+}
+
 class WindowBackend;
 WindowBackend* open_backend = nullptr;  // for the X server's error handlers
 [[noreturn]] void display_lost();
 
-class WindowBackend final : public Backend, private QuietTicks::Clock {
+class WindowBackend final : public Backend {
  public:
+  explicit WindowBackend(std::optional<std::uint32_t> clock_seconds) {
+    if (clock_seconds) set_clock_ = SetClock{subticks_at_second(*clock_seconds)};
+  }
   ~WindowBackend() override {
     shutdown();
     if (open_backend == this) open_backend = nullptr;
@@ -190,11 +217,18 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
 
   bool open(std::string& error);
 
-  std::uint64_t script_clock() override {
-    return quiet_.script_clock(subticks_of_ms(SDL_GetTicks64()));
+  // SDL's clock, set at the start to the local time of day, or at the first
+  // reading to the run's set time.
+  std::uint64_t now() override {
+    const std::uint64_t sdl = subticks_of_ms(SDL_GetTicks64());
+    if (set_clock_ && !set_clock_started_) {
+      set_clock_started_ = true;
+      clock_offset_ = set_clock_->first_reading() - sdl;
+    }
+    return sdl + clock_offset_;
   }
   TimeOfDay time_of_day() override {
-    quiet_.leave();
+    if (set_clock_) return set_clock_->time_of_day(now());
     return time_of_day_at_microseconds(local_microseconds_since_midnight());
   }
 
@@ -210,74 +244,28 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
     }
   }
 
-  // Sleeps until a key, an event from outside or the first moment of next;
-  // a poll between two looks at the clock only takes the events in.
-  void idle(const Wakeup& next) override {
-    quiet_.poll(next, machine());
-    if (machine().keys.waiting()) return;  // a held key has come in
-    if (next.key_only || next.tick_change_from)
-      sleep(next, true);
-    else
-      pump();
-  }
+  void wait_until(std::optional<std::uint64_t> moment) override;
 
-  // Sleeps through a quiet stretch, or until the count changes (see QuietTicks).
-  std::uint32_t read_ticks(const Wakeup& next) override { return quiet_.read(next, machine()); }
-
-  void expect_quiet_ticks(std::uint32_t ticks) override { quiet_.expect(ticks, machine()); }
-
-  void screen_mode_changed() override {
-    force_present_ = true;
-    quiet_.leave();
-  }
+  void screen_mode_changed() override { force_present_ = true; }
 
   void text_line(const std::string& utf8) override {
     if (!isatty(STDOUT_FILENO)) message_ += utf8 + "\n";
   }
 
   void shutdown() override;
-  bool lingers() const override { return false; }
+  bool ends_after_script() const override { return false; }
   bool skip_exit_handlers() const override { return true; }
 
   // The display has gone: nothing may touch it again.
   void forget_display() { display_gone_ = true; }
 
  private:
-  static std::uint32_t ticks_now() {
-    return ticks_at_microseconds(local_microseconds_since_midnight());
-  }
-  // SDL milliseconds until the tick count reaches tick (counted from the
-  // midnight before), at least 1.
-  static Uint64 ms_until_tick(std::uint64_t tick);
-  // SDL milliseconds until the tick count leaves tick: at most one tick, so
-  // that a clock set back does not stall the wait.
-  static Uint64 ms_until_tick_leaves(std::uint32_t tick);
-
-  // QuietTicks::Clock
-  std::uint32_t real_ticks() override { return ticks_now(); }
-  void sleep_quietly(std::uint32_t from, std::uint32_t ticks, const Wakeup& next) override;
-  void sleep_until_change(const Wakeup& next) override { sleep(next, false); }
-
-  // Hands a key from the keyboard on.
-  void deliver(Keystroke k) {
-    ++key_arrivals_;
-    quiet_.key(k, machine().keys);
-  }
+  // Hands a key from the keyboard on (a full buffer drops it, as the BIOS did).
+  static void deliver(Keystroke k) { machine().keys.push(k); }
 
   void handle(const SDL_Event& e);
   // Handles the events already fetched from the system.
   void take_events();
-  // The end of a quiet sleep: the count moved ticks times from from, or
-  // latest_ms on SDL's clock, whichever comes first.
-  struct QuietEnd {
-    std::uint32_t from, ticks;
-    Uint64 latest_ms;
-  };
-  // Waits in the event wait for the first moment of next (or the end of a
-  // quiet sleep, and the screen's next look when one is due), handling the
-  // events that come meanwhile; returns early once a key has arrived when
-  // keys_end_it.
-  void sleep(const Wakeup& next, bool keys_end_it, const QuietEnd* quiet = nullptr);
   // Shows the screen if it has changed; false when the change has to wait
   // for the next frame.
   bool show_changes();
@@ -309,15 +297,19 @@ class WindowBackend final : public Backend, private QuietTicks::Clock {
   Uint64 next_frame_ms_ = 0;  // and show them at most once a frame
 
   Uint64 next_pump_ms_ = 0;
+  std::uint64_t clock_offset_ = 0;  // the run's clock less SDL's, in sixteenths of a tick
+  std::optional<SetClock> set_clock_;
+  bool set_clock_started_ = false;
   std::string message_;
-
-  QuietTicks quiet_{*this};
-  unsigned key_arrivals_ = 0;
 };
 
 void display_lost() {
+  if (in_message_child) std::_Exit(1);
   if (open_backend) open_backend->forget_display();
-  std::fputs("algo: the display connection was lost\n", stderr);
+  // Both of Xlib's handlers may tell of one loss.
+  static bool told = false;
+  if (!told) std::fputs("algo: the display connection was lost\n", stderr);
+  told = true;
   end_process(1);
 }
 
@@ -325,6 +317,9 @@ bool WindowBackend::open(std::string& error) {
   const char* how = "run \"algo --headless\" to use the program without a window";
   const bool chosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   int init = 0;
+  // A stop signal ends a window run as it ends a headless one, by the signal
+  // (with the trace written out), also while a message box is shown.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
     setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
@@ -375,13 +370,16 @@ bool WindowBackend::open(std::string& error) {
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
     frame_ms_ = static_cast<Uint64>(std::max(1, 1000 / mode.refresh_rate));
   SDL_StartTextInput();
+  // A day ahead, so that the offset never goes below zero; the tick count wraps at midnight.
+  if (!set_clock_)
+    clock_offset_ = subticks_at_microseconds(local_microseconds_since_midnight()) +
+                    SUBTICKS_PER_DAY - subticks_of_ms(SDL_GetTicks64());
   return true;
 }
 
 void WindowBackend::shutdown() {
   if (!sdl_up_ || display_gone_) return;
-  if (!message_.empty())
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, message_.c_str(), window_);
+  if (!message_.empty()) show_message_box(message_, window_);
   message_.clear();
   SDL_SetEventFilter(nullptr, nullptr);
   if (format_) SDL_FreeFormat(format_);
@@ -451,24 +449,8 @@ void WindowBackend::fit_window() {
   force_present_ = true;
 }
 
-Uint64 WindowBackend::ms_until_tick(std::uint64_t tick) {
-  const std::uint64_t us = local_microseconds_since_midnight();
-  const std::uint64_t at = microseconds_at_tick(tick);
-  return at > us ? (at - us + 999) / 1000 : 1;
-}
-
-Uint64 WindowBackend::ms_until_tick_leaves(std::uint32_t tick) {
-  return std::min<Uint64>(ms_until_tick(std::uint64_t{tick} + 1),
-                          1000 * TIMER_DIVISOR / TIMER_HZ + 1);
-}
-
-void WindowBackend::sleep_quietly(std::uint32_t from, std::uint32_t ticks, const Wakeup& next) {
-  const QuietEnd end{from, ticks, SDL_GetTicks64() + ms_of_subticks(ticks * SUBTICKS_PER_TICK) + 1};
-  sleep(next, true, &end);
-}
-
-void WindowBackend::sleep(const Wakeup& next, bool keys_end_it, const QuietEnd* quiet) {
-  const unsigned keys_before = key_arrivals_;
+void WindowBackend::wait_until(std::optional<std::uint64_t> moment) {
+  trace::flush_trace();  // so that a trace followed live is up to date while the program sleeps
   // The program cannot draw while it waits here, so the screen is shown
   // once, unless the window asks to be drawn again.
   bool shown = false;
@@ -476,40 +458,22 @@ void WindowBackend::sleep(const Wakeup& next, bool keys_end_it, const QuietEnd* 
     if (!shown || force_present_) shown = show_changes();
     const Uint64 now = SDL_GetTicks64();
     std::optional<Uint64> until;
-    // While the key script's clock stands, its next step waits for the tick
-    // change after a quiet sleep, which ends this wait anyway.
-    if (next.due && (quiet || !quiet_.script_clock_stands())) until = ms_of_subticks(*next.due);
-    if (quiet) {
-      if (ticks_between(quiet->from, ticks_now()) >= quiet->ticks || now >= quiet->latest_ms)
-        return;
-      const Uint64 end = std::min(quiet->latest_ms,
-                                  now + ms_until_tick(std::uint64_t{quiet->from} + quiet->ticks));
-      until = until ? std::min(*until, end) : end;
-    } else if (next.tick_change_from && !next.key_only) {
-      if (ticks_now() != *next.tick_change_from) return;
-      const Uint64 change = now + ms_until_tick_leaves(*next.tick_change_from);
-      until = until ? std::min(*until, change) : change;
+    if (moment) {
+      const std::uint64_t sdl = *moment > clock_offset_ ? *moment - clock_offset_ : 0;
+      until = ms_of_subticks(sdl);
+      if (now >= *until) return;
     }
-    if (until && now >= *until) return;
     if (!shown) until = until ? std::min(*until, next_frame_ms_) : next_frame_ms_;
-    const int timeout = until ? static_cast<int>(std::max<Uint64>(*until, now + 1) - now) : -1;
+    // SDL's own wait, so that every source of events it serves wakes it (the
+    // window system, an input method over D-Bus).
     SDL_Event e;
-    bool got = false;
-    const x11::Input input = until && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)
-                                 ? x11::wait_for_input(timeout)
-                                 : x11::Input::UNKNOWN;
-    if (input == x11::Input::NONE) {
-      next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;  // nothing came to fetch
-      continue;
-    }
-    if (input == x11::Input::READY)
-      SDL_PumpEvents();
-    else
-      got = until ? SDL_WaitEventTimeout(&e, timeout) == 1 : SDL_WaitEvent(&e) == 1;
-    next_pump_ms_ = SDL_GetTicks64() + PUMP_EVERY_MS;  // the wait has just fetched them
-    if (got) handle(e);
+    const int got =
+        until ? SDL_WaitEventTimeout(&e, static_cast<int>(std::max<Uint64>(*until, now + 1) - now))
+              : SDL_WaitEvent(&e);
+    if (got != 1) continue;  // the moment, or the frame the screen waited for
+    handle(e);
     take_events();
-    if (keys_end_it && key_arrivals_ != keys_before) return;
+    return;  // the machine looks again at what came
   }
 }
 
@@ -611,8 +575,9 @@ void WindowBackend::toggle_fullscreen() {
 
 }  // namespace
 
-std::unique_ptr<Backend> open_window(std::string& error) {
-  auto backend = std::make_unique<WindowBackend>();
+std::unique_ptr<Backend> open_window(std::optional<std::uint32_t> clock_seconds,
+                                     std::string& error) {
+  auto backend = std::make_unique<WindowBackend>(clock_seconds);
   if (!backend->open(error)) return nullptr;
   return backend;
 }

@@ -2,7 +2,9 @@
 // the keyboard as the PC delivered it, the real clock.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -10,6 +12,9 @@
 namespace platform {
 
 // Opens the window; on failure returns nullptr with a message in error.
-std::unique_ptr<Backend> open_window(std::string& error);
+// clock_seconds: a time of day set for the run (see SetClock); without it
+// the local time.
+std::unique_ptr<Backend> open_window(std::optional<std::uint32_t> clock_seconds,
+                                     std::string& error);
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <dlfcn.h>
-#include <poll.h>
 
 #include <cstring>
 #include <initializer_list>
@@ -107,21 +106,6 @@ bool watch_window(SDL_Window* window, void (*lost)()) {
   return true;
 }
 
-Input wait_for_input(int timeout_ms) {
-  using EventsQueued = int (*)(Display*, int);
-  using Flush = int (*)(Display*);
-  using ConnectionNumber = int (*)(Display*);
-  static const auto queued = xlib<EventsQueued>("XEventsQueued");
-  static const auto flush = xlib<Flush>("XFlush");
-  static const auto connection = xlib<ConnectionNumber>("XConnectionNumber");
-  if (!watched_display || !queued || !flush || !connection) return Input::UNKNOWN;
-  if (queued(watched_display, QueuedAlready) > 0) return Input::READY;
-  flush(watched_display);
-  pollfd fd{connection(watched_display), POLLIN, 0};
-  // A signal (EINTR) counts as input: SDL turns it into an event.
-  return ::poll(&fd, 1, timeout_ms) == 0 ? Input::NONE : Input::READY;
-}
-
 bool destroys_watched_window(const SDL_SysWMmsg* message) {
   if (!message || message->subsystem != SDL_SYSWM_X11 || watched == 0) return false;
   const XEvent& e = message->msg.x11.event;
@@ -139,7 +123,6 @@ namespace platform::x11 {
 bool may_render_on_gpu(SDL_Window*) { return true; }
 bool has_window_manager(SDL_Window*) { return true; }
 bool watch_window(SDL_Window*, void (*)()) { return false; }
-Input wait_for_input(int) { return Input::UNKNOWN; }
 bool destroys_watched_window(const SDL_SysWMmsg*) { return false; }
 
 }  // namespace platform::x11

@@ -5,8 +5,6 @@
 
 #include <SDL.h>
 
-#include <cstdint>
-
 namespace platform::x11 {
 
 // Whether an OpenGL renderer could run on a GPU. An X server without direct
@@ -23,13 +21,6 @@ bool has_window_manager(SDL_Window* window);
 // to the window's X server breaks, or when the X server reports the window
 // as gone. False when the window is not on X.
 bool watch_window(SDL_Window* window, void (*lost)());
-
-enum class Input : std::uint8_t { READY, NONE, UNKNOWN };
-
-// Waits at most timeout_ms for the watched window's X connection to bring
-// something (UNKNOWN when the window is not watched): a timed wait that
-// costs one system call, where SDL's pump reads the socket a dozen times.
-Input wait_for_input(int timeout_ms);
 
 // Whether a window-system event (SDL_SYSWMEVENT) tells that the watched
 // window has been destroyed, as a tool like xdotool's windowclose does.

@@ -56,8 +56,13 @@ bool ScriptedRun::save_shot(const std::string& name, const platform::Screen& scr
   const std::filesystem::path file = shots_->dir / (name + ".png");
   errno = 0;
   if (!shots_->write(file, screen)) {
+    const int err = errno ? errno : EIO;
+    std::error_code ec;
+    const auto kind = std::filesystem::status(file, ec).type();
+    const bool odd = !ec && kind != std::filesystem::file_type::regular &&
+                     kind != std::filesystem::file_type::not_found;
     std::fprintf(stderr, "algo: cannot write the shot \"%s\": %s\n", file.c_str(),
-                 std::strerror(errno ? errno : EIO));
+                 odd ? "not a regular file" : std::strerror(err));
     shot_failed_ = true;
     return false;
   }

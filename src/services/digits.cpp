@@ -76,8 +76,7 @@ void show_grade(std::int16_t error_count) {
   lay_out(GRADE_DIGITS_X, GRADE_BOTTOM, 0, grade);
   grade_shown(error_count, grade[0]);
   gfx::flush_keyboard();
-  while (!gfx::key_waiting()) {
-  }
+  gfx::wait_for_key();
 }
 
 void hint_pause() {
@@ -86,11 +85,8 @@ void hint_pause() {
 }
 
 void verdict_pause() {
-  constexpr int WAITS = 101;
-  constexpr std::uint16_t WAIT = 10;
-  gfx::expect_quiet_timer_waits(WAITS, WAIT);
-  for (int i = 0; i < WAITS; ++i)
-    if (!gfx::key_waiting()) gfx::wait_timer(WAIT);
+  constexpr std::uint32_t PAUSE_TICKS = 101;  // 5.55 s
+  gfx::wait_ticks_or_key(PAUSE_TICKS);
 }
 
 }  // namespace services

@@ -29,8 +29,7 @@ static_assert(TARGET_ROW.size() == 33 && CYRILLIC_ROW.size() == 33 && LATIN_ROW.
 
 constexpr std::string_view GLYPH_CHARACTERS = "0123456789+-*/=";
 
-constexpr int BLINK_POLLS = 11;
-constexpr std::uint16_t BLINK_WAIT = 7;
+constexpr std::uint32_t BLINK_TICKS = 11;  // a phase of the cursor: 0.6 s
 
 // One heap block of the editor; given back when it goes out of scope.
 class HeapBlock {
@@ -166,11 +165,7 @@ struct Field {
   }
 
   // Lets a phase of the blink run out unless a key arrives.
-  static void blink_phase() {
-    gfx::expect_quiet_timer_waits(BLINK_POLLS, BLINK_WAIT);
-    for (int i = 0; i < BLINK_POLLS; ++i)
-      if (!gfx::key_waiting()) gfx::wait_timer(BLINK_WAIT);
-  }
+  static void blink_phase() { gfx::wait_ticks_or_key(BLINK_TICKS); }
 };
 
 }  // namespace

@@ -32,11 +32,12 @@ std::string two_digits(int v) {
   return text;
 }
 
-// The stage's place, a date and a time: what every line for the page carries.
+// Which stage of which exercise: every line for the page names it.
 trace::JsonLine& with_stage(trace::JsonLine& line) {
   return line.str("part", run.part).num("stage", run.stage);
 }
 
+// The local date and time, as the journal writes them.
 trace::JsonLine& with_when(trace::JsonLine& line, const platform::LocalDateTime& when) {
   return line.str("date", date_text(when)).str("time", time_text(when));
 }

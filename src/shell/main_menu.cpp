@@ -7,9 +7,11 @@
 #include "graphics/screen.h"
 #include "platform/platform.h"
 #include "services/background.h"
+#include "services/journal.h"
 #include "services/main_font.h"
 #include "services/results.h"
 #include "shell/menu_items.h"
+#include "shell/start_screens.h"
 
 namespace shell {
 
@@ -17,21 +19,42 @@ namespace {
 
 using namespace gfx::keys;
 
-constexpr int BAR_X = 76, BAR_TOP = 30, ROW_PITCH = 20, CAPTION_X = 160, CAPTION_Y = 39;
+// One exercise of the menu, its results counted; true when it ended after
+// its last grade.
+bool run_exercise(const MenuItem& item) {
+  services::begin_exercise(item.id, item.caption);
+  item.run();
+  return services::end_exercise();
+}
 
-[[noreturn]] void end_program() {
-  gfx::leave_graphics_mode();
-  platform::end_process(0);
+// --part: the exercise again and again, with «Пройти ещё раз» after each
+// finished run; leaving it (Esc) ends the program, as there is no menu.
+[[noreturn]] void run_alone(const MenuItem& item) {
+  do {
+    gfx::clear_screen();
+    if (!run_exercise(item)) end_program();
+    gfx::flush_keyboard();
+    gfx::clear_screen();
+  } while (ask_play_again());
+  end_program();
 }
 
 }  // namespace
 
-void draw_menu_row(int item, bool selected) {
+void end_program() {
+  gfx::leave_graphics_mode();
+  platform::end_process(0);
+}
+
+void draw_bar(int row, bool selected, std::string_view caption) {
   const auto& bar = selected ? assets::MENU_BAR_SELECTED : assets::MENU_BAR_NORMAL;
-  gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * item), bar,
+  gfx::blit_image(BAR_X, static_cast<std::uint16_t>(BAR_TOP + ROW_PITCH * row), bar,
                   gfx::COLOR_KEY_NONE);
-  gfx::draw_text_at(CAPTION_X, static_cast<std::int16_t>(CAPTION_Y + ROW_PITCH * item),
-                    menu_items()[static_cast<std::size_t>(item)].caption);
+  if (!caption.empty()) gfx::draw_text_at(CAPTION_X, caption_y(row), caption);
+}
+
+void draw_menu_row(int item, bool selected) {
+  draw_bar(item, selected, menu_items()[static_cast<std::size_t>(item)].caption);
 }
 
 void draw_whole_menu(const MainMenu& menu) {
@@ -55,40 +78,45 @@ void draw_changed_rows(const MainMenu& menu) {
   draw_menu_row(menu.selected_item, true);
 }
 
-void run_program() {
+void run_program(const Lesson& lesson) {
   services::init_main_font();
   gfx::enter_graphics_mode();
+  if (!lesson.journal.empty())
+    services::keep_journal(lesson.journal, lesson.pupil_otherwise, lesson.computer);
+  services::set_named_pupil(lesson.pupil);
+  if (lesson.ask_name) {
+    services::set_named_pupil(ask_pupil_name());
+    gfx::clear_screen();
+  }
+  if (lesson.part >= 1 && lesson.part < static_cast<int>(menu_items().size()))
+    run_alone(menu_items()[static_cast<std::size_t>(lesson.part - 1)]);
   services::load_screen(services::ScreenId::MENU);
   MainMenu menu;
   draw_whole_menu(menu);
   const auto item_count = static_cast<std::uint8_t>(menu_items().size());
 
   while (!menu.exit_requested) {
-    if (gfx::key_waiting()) {
-      const std::uint8_t key = gfx::read_key();
-      if (key == 0) {
-        const std::uint8_t scan = gfx::read_key();
-        if (scan == SCAN_F10) menu.exit_requested = true;
-        if (scan == SCAN_UP)
-          menu.selected_item =
-              static_cast<std::uint8_t>((menu.selected_item + item_count - 1) % item_count);
-        if (scan == SCAN_DOWN)
-          menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % item_count);
-      }
-      if (key == KEY_ESC) menu.exit_requested = true;
-      if (key == KEY_ENTER) {
-        gfx::clear_screen();
-        const MenuItem& item = menu_items()[menu.selected_item];
-        if (item.run == nullptr) end_program();
-        services::begin_exercise(item.id, item.caption);
-        item.run();
-        services::end_exercise();
-        gfx::flush_keyboard();
-        gfx::clear_screen();
-        services::load_screen(services::ScreenId::MENU);
-        menu.selected_item = menu.highlighted_item;
-        draw_whole_menu(menu);
-      }
+    const std::uint8_t key = gfx::read_key();
+    if (key == 0) {
+      const std::uint8_t scan = gfx::read_key();
+      if (scan == SCAN_F10) menu.exit_requested = true;
+      if (scan == SCAN_UP)
+        menu.selected_item =
+            static_cast<std::uint8_t>((menu.selected_item + item_count - 1) % item_count);
+      if (scan == SCAN_DOWN)
+        menu.selected_item = static_cast<std::uint8_t>((menu.selected_item + 1) % item_count);
+    }
+    if (key == KEY_ESC) menu.exit_requested = true;
+    if (key == KEY_ENTER) {
+      gfx::clear_screen();
+      const MenuItem& item = menu_items()[menu.selected_item];
+      if (item.run == nullptr) end_program();
+      run_exercise(item);
+      gfx::flush_keyboard();
+      gfx::clear_screen();
+      services::load_screen(services::ScreenId::MENU);
+      menu.selected_item = menu.highlighted_item;
+      draw_whole_menu(menu);
     }
     if (menu.selected_item != menu.highlighted_item) {
       draw_changed_rows(menu);

@@ -7,6 +7,7 @@
 #include "exercises/matching/reverse_match_exercise.h"
 #include "exercises/ordering/ordering_exercise.h"
 #include "exercises/series/series_completion.h"
+#include "shell/lesson.h"
 #include "text/cp866.h"
 
 namespace shell {
@@ -37,6 +38,8 @@ constexpr std::array MENU = {
              &construct_and_run<exercises::flowchart::FlowchartReadExercise>},
     MenuItem{"", "ВЫХОД"_cp866, nullptr},
 };
+
+static_assert(MENU.size() == EXERCISE_COUNT + 1, "six exercises and the way out");
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "shell/lesson.h"
 
 #ifndef ALGO_VERSION
 #define ALGO_VERSION "1.0.0"
@@ -13,12 +14,6 @@ namespace start {
 
 using platform::parse_clock;
 namespace {
-
-#if defined(__EMSCRIPTEN__)
-constexpr bool PAGE_BACKEND = true;  // the build for a web page
-#else
-constexpr bool PAGE_BACKEND = false;
-#endif
 
 template <typename T>
 bool parse_number(std::string_view text, T& value) {
@@ -86,6 +81,25 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
         return false;
       }
       options.linger_ticks = ticks;
+    } else if (arg == "--journal" || arg == "--pupil") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = std::string(arg) + (arg == "--journal" ? " needs a file name" : " needs a name");
+        return false;
+      }
+      if (arg == "--journal")
+        options.journal = std::string(v);
+      else
+        options.pupil = v;
+    } else if (arg == "--ask-name") {
+      if (!flag(options.ask_name)) return false;
+    } else if (arg == "--part") {
+      if (!value(v)) return false;
+      if (!parse_number(v, options.part) || options.part < 1 ||
+          options.part > shell::EXERCISE_COUNT) {
+        error = "--part needs an exercise number from 1 to 6 (got \"" + std::string(v) + "\")";
+        return false;
+      }
     } else if (arg == "--heap-limit") {
       if (!value(v)) return false;
       if (!parse_number(v, options.heap_limit)) {
@@ -97,12 +111,10 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
       return false;
     }
   }
-  // A page's clock can be set too (?clock=), and then runs in real time.
-  constexpr bool clock_needs_headless = !PAGE_BACKEND;
-  if (!options.headless &&
-      ((clock_needs_headless && options.clock_seconds) || options.linger_ticks)) {
-    error = clock_needs_headless ? "--clock and --linger work only with --headless"
-                                 : "--linger works only with --headless";
+  // The window's and the page's clock can be set too (a demo that deals
+  // the same); only a headless run ends by itself.
+  if (!options.headless && options.linger_ticks) {
+    error = "--linger works only with --headless";
     return false;
   }
   return true;
@@ -128,9 +140,20 @@ std::string help_text() {
          "                       the end, as PNG files in DIR\n"
          "  --trace FILE         write a log of what the program draws, one JSON object\n"
          "                       per line, to FILE\n"
-         "  --clock HH:MM:SS     headless: the time of day at start (default 12:00:00)\n"
+         "  --clock HH:MM:SS     the time of day at start (headless: default 12:00:00;\n"
+         "                       in the window it then follows the ticks, so that a key\n"
+         "                       script deals the same every time)\n"
          "  --linger N           headless: how many ticks the run goes on after the key\n"
          "                       script has run out (default 300); then it ends with 124\n"
+         "  --journal FILE       add each result as a line to the CSV journal FILE\n"
+         "                       (\"none\": keep none); the window keeps one in\n"
+         "                       $XDG_DATA_HOME/algo/journal.csv (~/.local/share/algo)\n"
+         "                       unless told otherwise, a headless run only when asked\n"
+         "  --pupil NAME         the pupil's name for the journal and the trace (else the\n"
+         "                       account's full name, else its login)\n"
+         "  --ask-name           ask the pupil's name on a start screen before the menu\n"
+         "  --part N             start straight in exercise N (1 to 6); after its last\n"
+         "                       grade, \"Пройти ещё раз\" plays it again\n"
          "  --heap-limit BYTES   the memory its buffers may take (default " +
          std::to_string(DEFAULT_HEAP_BYTES) +
          ");\n"

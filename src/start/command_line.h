@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/heap.h"
 
@@ -20,7 +21,13 @@ struct Options {
   std::optional<std::uint32_t> clock_seconds;
   std::optional<std::uint32_t> linger_ticks;
   std::size_t heap_limit = DEFAULT_HEAP_BYTES;
+  std::optional<std::string> journal;  // a file, or "none"
+  std::string pupil;                   // empty when not given
+  bool ask_name = false;
+  int part = 0;  // 0: the menu
 };
+
+constexpr std::string_view NO_JOURNAL = "none";
 
 constexpr std::uint32_t DEFAULT_CLOCK_SECONDS = 12 * 3600;
 constexpr std::uint32_t DEFAULT_LINGER_TICKS = 300;

@@ -4,6 +4,7 @@
 #include "start/start.h"
 
 int main(int argc, char** argv) {
-  if (const int rc = start::start_program(argc, argv); rc >= 0) return rc;
-  shell::run_program();
+  shell::Lesson lesson;
+  if (const int rc = start::start_program(argc, argv, lesson); rc >= 0) return rc;
+  shell::run_program(lesson);
 }

@@ -1,8 +1,15 @@
 #include "start/start.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/append_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/heap.h"
@@ -17,20 +24,65 @@ namespace {
 
 using replay::EXIT_WRITE_FAILED;
 
+#if defined(__EMSCRIPTEN__)
+constexpr bool PAGE_BACKEND = true;  // a page keeps its results itself
+#else
+constexpr bool PAGE_BACKEND = false;
+#endif
+
 int refuse(const std::string& message, int code = 64) {
   std::fprintf(stderr, "algo: %s\n", message.c_str());
   return code;
 }
 
+// A program started with standard input, output or error closed would give
+// their numbers to the first files it opens, and its messages would land in
+// them (in the trace): they are taken by /dev/null first.
+void reserve_standard_streams() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
+      const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (null >= 0 && null != fd) {
+        ::dup2(null, fd);
+        ::close(null);
+      }
+    }
+}
+
+// The window keeps a journal unless told otherwise; a headless run and a
+// page only when asked.
+std::string journal_file(const Options& options) {
+  if (options.journal) return *options.journal == NO_JOURNAL ? std::string() : *options.journal;
+  if (options.headless || PAGE_BACKEND) return "";
+  const std::string data = platform::user_data_folder();
+  return data.empty() ? std::string() : data + "/algo/journal.csv";
+}
+
+void describe_lesson(const Options& options, shell::Lesson& lesson) {
+  lesson.journal = journal_file(options);
+  lesson.pupil = options.pupil;
+  lesson.ask_name = options.ask_name;
+  lesson.part = options.part;
+  if (lesson.journal.empty()) return;
+  lesson.pupil_otherwise = platform::account_name();
+  lesson.computer = platform::computer_name();
+}
+
 }  // namespace
 
-int start_program(int argc, char** argv) {
+int start_program(int argc, char** argv, shell::Lesson& lesson) {
+  reserve_standard_streams();
+  // A reader that goes away is a write that fails (exit 74), not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   std::string error;
   if (!parse_command_line(argc, argv, options, error))
     return refuse(error + "\nTry \"algo --help\" for the options.");
   if (options.help || options.version) {
     std::fputs((options.help ? help_text() : version_text()).c_str(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+      return refuse(std::string("cannot write to standard output: ") + std::strerror(errno),
+                    EXIT_WRITE_FAILED);
     return 0;
   }
 
@@ -57,9 +109,11 @@ int start_program(int argc, char** argv) {
     std::fprintf(stderr, "algo: %s\n", error.c_str());
     return 1;
   }
-  if (!options.trace.empty() && !trace::open_trace_file(options.trace)) {
+  std::string problem;
+  if (!options.trace.empty() && !trace::open_trace_file(options.trace, problem)) {
     backend->shutdown();
-    return refuse("cannot write the trace file \"" + options.trace + "\"", EXIT_WRITE_FAILED);
+    return refuse("cannot write the trace file \"" + options.trace + "\": " + problem,
+                  EXIT_WRITE_FAILED);
   }
 
   platform::install_machine(std::move(backend));
@@ -68,6 +122,7 @@ int start_program(int argc, char** argv) {
   platform::machine().driver = std::make_unique<replay::ScriptedRun>(
       std::move(script), std::move(shots), options.linger_ticks.value_or(DEFAULT_LINGER_TICKS));
   platform::set_heap_limit(options.heap_limit);
+  describe_lesson(options, lesson);
   return -1;
 }
 

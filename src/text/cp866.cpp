@@ -1,5 +1,8 @@
 #include "text/cp866.h"
 
+#include <array>
+#include <cstdint>
+
 namespace cp866 {
 
 void append_utf8(std::string& out, char32_t cp) {
@@ -31,13 +34,48 @@ bool from_utf8(std::string_view utf8, std::string& out) {
   return true;
 }
 
+namespace {
+
+constexpr std::array<Utf8Bytes, 256> make_utf8_table() {
+  std::array<Utf8Bytes, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    const char32_t cp =
+        b > 0 && b < 0x20 ? LOW_SYMBOLS[b] : to_unicode(static_cast<std::uint8_t>(b));
+    Utf8Bytes& e = table[static_cast<std::size_t>(b)];
+    if (cp < 0x80) {
+      e = {{static_cast<char>(cp), 0, 0}, 1};
+    } else if (cp < 0x800) {
+      e = {{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F)), 0}, 2};
+    } else {
+      e = {{static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (cp & 0x3F))},
+           3};
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+const std::array<Utf8Bytes, 256> UTF8_OF_BYTE = make_utf8_table();
+
+void append_as_utf8(std::string& out, std::string_view bytes) {
+  const std::size_t at = out.size();
+  out.resize(at + bytes.size() * 3);
+  char* p = out.data() + at;
+  for (char c : bytes) {
+    const Utf8Bytes& e = utf8_of(static_cast<std::uint8_t>(c));
+    p[0] = e.bytes[0];
+    p[1] = e.bytes[1];
+    p[2] = e.bytes[2];
+    p += e.size;
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
 std::string to_utf8(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char c : bytes) {
-    const auto b = static_cast<std::uint8_t>(c);
-    append_utf8(out, b > 0 && b < 0x20 ? LOW_SYMBOLS[b] : to_unicode(b));
-  }
+  append_as_utf8(out, bytes);
   return out;
 }
 

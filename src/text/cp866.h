@@ -79,6 +79,14 @@ constexpr char32_t next_utf8(std::string_view s, std::size_t& i) {
 bool from_utf8(std::string_view utf8, std::string& out);
 // CP866 bytes to UTF-8 (control bytes as their text-screen symbols).
 std::string to_utf8(std::string_view cp866_bytes);
+// Each byte's UTF-8 as to_utf8 writes it: at most three bytes.
+struct Utf8Bytes {
+  char bytes[3];
+  std::uint8_t size;
+};
+extern const std::array<Utf8Bytes, 256> UTF8_OF_BYTE;
+inline const Utf8Bytes& utf8_of(std::uint8_t byte) { return UTF8_OF_BYTE[byte]; }
+void append_as_utf8(std::string& out, std::string_view cp866_bytes);  // the same, appended
 void append_utf8(std::string& out, char32_t cp);
 
 // --- compile-time literals ---------------------------------------------------

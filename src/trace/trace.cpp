@@ -1,15 +1,21 @@
 #include "trace/trace.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "text/cp866.h"
 #include "trace/trace_sink.h"
 
 namespace trace {
@@ -20,14 +26,29 @@ namespace {
 constexpr std::size_t TRACE_BUFFER_BYTES = 1 << 16;
 char trace_buffer[TRACE_BUFFER_BYTES];
 // Whole lines only: a signal never writes half of one.
-volatile std::size_t trace_buffered = 0;
+std::atomic<std::size_t> trace_buffered{0};
 int trace_fd = -1;
 std::vector<std::string>* trace_lines = nullptr;
 constexpr int FLUSH_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+// Whoever writes to the file holds it: the run, or a signal's handler. A
+// signal that finds the run writing leaves its stop to the run, once the
+// block is out, so that no block is written twice and the file ends in a
+// whole line.
+std::atomic<bool> writing{false};
+volatile std::sig_atomic_t stop_pending = 0;
+static_assert(std::atomic<bool>::is_always_lock_free &&
+              std::atomic<std::size_t>::is_always_lock_free);
 
 std::string trace_path;
 bool trace_failed = false;
+
+// Ends the process by the signal's own action: at once, or, in that
+// signal's handler, as the handler returns.
+void stop_by(int signal_number) {
+  std::signal(signal_number, SIG_DFL);
+  std::raise(signal_number);
+}
 
 // False with errno set when the bytes could not all be written.
 bool write_all(const char* bytes, std::size_t n) {
@@ -45,10 +66,26 @@ bool write_all(const char* bytes, std::size_t n) {
   return true;
 }
 
+// Takes the file for the run; a handler on another thread that has it ends
+// the process meanwhile.
+void hold_file() {
+  while (writing.exchange(true)) ::pause();
+}
+
+// Gives the file back, and carries out a stop that came meanwhile.
+void release_file() {
+  writing = false;
+  if (const int s = stop_pending) stop_by(s);
+}
+
 bool write_buffer() {
   if (trace_fd < 0 || trace_buffered == 0) return true;
+  hold_file();
   const bool written = write_all(trace_buffer, trace_buffered);
+  const int err = errno;
   trace_buffered = 0;
+  release_file();
+  errno = err;
   return written;
 }
 
@@ -68,13 +105,21 @@ void flush_buffer() {
 
 // Only write(2) and the signal's own default action: both are safe here.
 void flush_and_stop(int signal_number) {
-  (void)write_buffer();
-  std::signal(signal_number, SIG_DFL);
-  std::raise(signal_number);
+  if (writing.exchange(true)) {
+    // A fault would come again on return; a stop from outside can wait.
+    const bool from_outside = signal_number == SIGINT || signal_number == SIGTERM ||
+                              signal_number == SIGHUP || signal_number == SIGQUIT;
+    if (from_outside)
+      stop_pending = signal_number;
+    else
+      stop_by(signal_number);
+    return;
+  }
+  if (trace_fd >= 0) (void)write_all(trace_buffer, trace_buffered);
+  stop_by(signal_number);
 }
 
-// Where a library (the window's, a sanitizer) already handles a signal, it
-// is left to it: the window ends the run through the process end, which flushes.
+// Where a library (a sanitizer) already handles a signal, it is left to it.
 void flush_on_signals() {
   for (int s : FLUSH_SIGNALS) {
     struct sigaction now {};
@@ -83,36 +128,44 @@ void flush_on_signals() {
   }
 }
 
-void append_json_string(std::string& out, std::string_view s) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  out += '"';
-  for (char c : s) {
-    const auto b = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (b < 0x20) {
-      out += "\\u00";
-      out += HEX[b >> 4];
-      out += HEX[b & 15];
-    } else {
-      out += c;
-    }
+// Why the trace file cannot be opened, or "" once it is open and the run's own.
+std::string open_file(const std::filesystem::path& path) {
+  // Not truncated before it is ours: another run may be writing it. Opened
+  // without waiting, so that a FIFO nobody reads says so instead of hanging.
+  trace_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (trace_fd < 0)
+    return errno == ENXIO ? "it is a FIFO that no program reads" : std::strerror(errno);
+  struct stat st {};
+  std::string problem;
+  if (::fstat(trace_fd, &st) != 0)
+    problem = std::strerror(errno);
+  else if (S_ISREG(st.st_mode) && ::flock(trace_fd, LOCK_EX | LOCK_NB) != 0)
+    problem = errno == EWOULDBLOCK ? "another run is writing it" : std::strerror(errno);
+  else if (S_ISREG(st.st_mode) && ::ftruncate(trace_fd, 0) != 0)
+    problem = std::strerror(errno);
+  else if (::fcntl(trace_fd, F_SETFL, ::fcntl(trace_fd, F_GETFL) & ~O_NONBLOCK) != 0)
+    problem = std::strerror(errno);
+  if (!problem.empty()) {
+    ::close(trace_fd);
+    trace_fd = -1;
   }
-  out += '"';
+  return problem;
 }
 
 }  // namespace
 
-bool open_trace_file(const std::filesystem::path& path) {
+bool open_trace_file(const std::filesystem::path& path, std::string& problem) {
   close_trace();
   trace_failed = false;
   trace_path = path.string();
-  trace_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  problem = open_file(path);
   if (trace_fd >= 0) flush_on_signals();
   return trace_fd >= 0;
+}
+
+bool open_trace_file(const std::filesystem::path& path) {
+  std::string problem;
+  return open_trace_file(path, problem);
 }
 
 void trace_to_memory(std::vector<std::string>* lines) { trace_lines = lines; }
@@ -140,69 +193,91 @@ void trace_line(std::string_view json) {
   if (trace_buffered + n > TRACE_BUFFER_BYTES) flush_buffer();
   if (trace_fd < 0) return;
   if (n > TRACE_BUFFER_BYTES) {
-    if (!write_all(json.data(), json.size()) || !write_all("\n", 1)) fail_trace(errno);
+    hold_file();
+    const bool written = write_all(json.data(), json.size()) && write_all("\n", 1);
+    const int err = errno;
+    release_file();
+    if (!written) fail_trace(err);
     return;
   }
   const std::size_t at = trace_buffered;
   std::memcpy(trace_buffer + at, json.data(), json.size());
   trace_buffer[at + json.size()] = '\n';
-  trace_buffered = at + n;
+  trace_buffered.store(at + n, std::memory_order_release);
 }
 
-JsonLine::JsonLine(std::string_view event) {
-  text_ = "{\"ev\":";
-  append_json_string(text_, event);
+void JsonLine::grow(std::size_t n) {
+  const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+  auto bigger = std::make_unique<char[]>(capacity);
+  std::memcpy(bigger.get(), data_, size_);
+  heap_ = std::move(bigger);
+  data_ = heap_.get();
+  capacity_ = capacity;
 }
 
-void JsonLine::key(std::string_view k) {
-  text_ += ',';
-  append_json_string(text_, k);
-  text_ += ':';
-}
-
-JsonLine& JsonLine::num(std::string_view k, long long value) {
-  key(k);
-  text_ += std::to_string(value);
-  return *this;
+// The string as JSON: quoted, with what must be escaped escaped.
+void append_json_string(JsonLine& line, std::string_view s) {
+  static constexpr char HEX[] = "0123456789abcdef";
+  line.put('"');
+  // Runs of characters that need no escape go in at once.
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if (b >= 0x20 && b != '"' && b != '\\') continue;
+    line.put(s.substr(run, i - run));
+    run = i + 1;
+    if (b == '"' || b == '\\') {
+      line.put('\\');
+      line.put(static_cast<char>(b));
+    } else if (b == '\n') {
+      line.put("\\n");
+    } else {
+      const char escape[] = {'\\', 'u', '0', '0', HEX[b >> 4], HEX[b & 15]};
+      line.put({escape, sizeof escape});
+    }
+  }
+  line.put(s.substr(run));
+  line.put('"');
 }
 
 JsonLine& JsonLine::str(std::string_view k, std::string_view utf8) {
   key(k);
-  append_json_string(text_, utf8);
+  append_json_string(*this, utf8);
   return *this;
 }
 
-JsonLine& JsonLine::pair(std::string_view k, long long a, long long b) {
+JsonLine& JsonLine::str_cp866(std::string_view k, std::string_view cp866_bytes) {
   key(k);
-  text_ += '[' + std::to_string(a) + ',' + std::to_string(b) + ']';
+  char* p = room(2 + 6 * cp866_bytes.size());
+  *p++ = '"';
+  for (const char c : cp866_bytes) {
+    const auto b = static_cast<std::uint8_t>(c);
+    // Every byte but these becomes UTF-8 that needs no escape.
+    if (b == '"' || b == '\\') {
+      *p++ = '\\';
+    } else if (b == 0) {
+      std::memcpy(p, "\\u0000", 6);
+      p += 6;
+      continue;
+    }
+    const cp866::Utf8Bytes& u = cp866::utf8_of(b);
+    std::memcpy(p, u.bytes, 3);
+    p += u.size;
+  }
+  *p++ = '"';
+  size_ = static_cast<std::size_t>(p - data_);
   return *this;
 }
 
 JsonLine& JsonLine::list(std::string_view k, std::span<const std::uint8_t> values) {
   key(k);
-  text_ += '[';
+  put('[');
   for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) text_ += ',';
-    text_ += std::to_string(values[i]);
+    if (i > 0) put(',');
+    number(values[i]);
   }
-  text_ += ']';
+  put(']');
   return *this;
-}
-
-JsonLine& JsonLine::raw(std::string_view k, std::string_view json) {
-  key(k);
-  text_ += json;
-  return *this;
-}
-
-const std::string& JsonLine::finish() {
-  text_ += '}';
-  return text_;
-}
-
-void JsonLine::emit() {
-  finish();
-  if (tracing()) trace_line(text_);
 }
 
 }  // namespace trace

@@ -7,9 +7,12 @@
 
 namespace trace {
 
-bool open_trace_file(const std::filesystem::path& path);  // false when it cannot be written
-void trace_to_memory(std::vector<std::string>* lines);    // nullptr: stop capturing
-void flush_trace();                                       // writes out the lines gathered so far
+// False when it cannot be written (problem says why: also when it is a FIFO
+// that no program reads, or another run is writing it).
+bool open_trace_file(const std::filesystem::path& path, std::string& problem);
+bool open_trace_file(const std::filesystem::path& path);
+void trace_to_memory(std::vector<std::string>* lines);  // nullptr: stop capturing
+void flush_trace();                                     // writes out the lines gathered so far
 // Writes out the rest and closes the file; false (with a message) when any of
 // the trace could not be written.
 bool close_trace();

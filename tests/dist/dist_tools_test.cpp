@@ -43,7 +43,7 @@ TEST(Icons, EverySizeIsSharpWithTransparentCornersAndTheLargeOnesRepeatThe64Pixe
   const fs::path dir = fresh_dir();
   const std::string assets = ASSETS_DIR;
   std::string command = std::string(ICONC_BINARY) + " --palette " + assets + "/palette.txt --out " +
-                        dir.string() + " --name test";
+                        dir.string() + " --name test --sizes 16,32,48,64,128,256";
   for (const auto& entry : fs::directory_iterator(assets + "/images"))
     if (entry.path().extension() == ".img") command += " " + entry.path().string();
   ASSERT_EQ(run(command), 0);

@@ -83,7 +83,8 @@ fs::path short_res() {
   return path;
 }
 
-// Options: "-" or a comma list of res=missing|folder|short, heap-limit=N, linger=N.
+// Options: "-" or a comma list of res=missing|folder|short, heap-limit=N, linger=N,
+// part=N, ask-name, pupil=NAME.
 bool run_options(const Play& play, RunOptions& options, std::string& error) {
   options.clock = play.clock;
   if (play.options == "-") return true;
@@ -99,8 +100,10 @@ bool run_options(const Play& play, RunOptions& options, std::string& error) {
       options.res_file = fs::path(ALGO_TEST_TMP).string();  // any folder stands for one
     } else if (key == "res" && value == "short") {
       options.res_file = short_res().string();
-    } else if (key == "heap-limit" && !value.empty()) {
-      options.extra_args = {"--heap-limit", value};
+    } else if ((key == "heap-limit" || key == "part" || key == "pupil") && !value.empty()) {
+      options.extra_args.insert(options.extra_args.end(), {"--" + key, value});
+    } else if (key == "ask-name" && value.empty()) {
+      options.extra_args.push_back("--ask-name");
     } else if (key == "linger" && !value.empty()) {
       options.linger = std::atoi(value.c_str());
     } else {

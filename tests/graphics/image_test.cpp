@@ -1,5 +1,6 @@
 #include "graphics/image.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "fixture.h"
@@ -104,6 +105,32 @@ TEST_F(Images, ACapturedRectangleBlittedBackRestoresTheScreenExactly) {
   gfx::fill_rect(30, 51, 55, 61);
   gfx::blit_image(30, 51, buffer, gfx::COLOR_KEY_NONE);
   EXPECT_EQ(Bytes(gfx::screen_base(), gfx::screen_base() + 64000), saved);
+}
+
+// Whole rows of the screen go in one copy: each row must still land in its place.
+TEST_F(Images, WholeRowsRoundTripAndAWiderCaptureKeepsItsOwnRows) {
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      gfx::screen_base()[y * 320 + x] = static_cast<std::uint8_t>(x * 7 + y);
+  Bytes saved(gfx::screen_base(), gfx::screen_base() + 64000);
+  Bytes rows(gfx::image_size(0, 10, 319, 29));
+  gfx::capture_image(0, 10, 319, 29, rows);
+  gfx::clear_screen();
+  gfx::blit_image(0, 10, rows, gfx::COLOR_KEY_NONE);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; x += 53)
+      EXPECT_EQ(gfx::screen_base()[y * 320 + x], y >= 10 && y < 30 ? saved[y * 320 + x] : 0)
+          << x << "," << y;
+
+  std::copy(saved.begin(), saved.end(), gfx::screen_base());
+  Bytes wide(4 + 400 * 2, 0xAB);
+  gfx::capture_image(0, 5, 399, 6, wide);
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_TRUE(std::equal(wide.begin() + 4 + y * 400, wide.begin() + 4 + y * 400 + 320,
+                           saved.begin() + (5 + y) * 320))
+        << y;
+    EXPECT_EQ(wide[4 + y * 400 + 320], 0xAB) << "beyond the screen: " << y;
+  }
 }
 
 TEST_F(Images, CaptureWithReversedCornersLeavesTheBufferUntouched) {

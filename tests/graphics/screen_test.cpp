@@ -59,12 +59,10 @@ TEST_F(Screen, WaitTimerWaitsForTheHundredthsOfATickItIsGiven) {
   gfx::wait_timer(0);  // the start reading and one more
   EXPECT_EQ(tk::clock_subticks() - t0, 2u);
 
-  EXPECT_EQ(gfx::timer_wait_ticks(0), 0u);
   for (auto [n, ticks] : {std::pair{100, 1u}, {101, 2u}, {7, 1u}, {250, 3u}}) {
     const std::uint32_t before = tk::peek_ticks();
     gfx::wait_timer(static_cast<std::uint16_t>(n));
     EXPECT_EQ(tk::peek_ticks() - before, ticks) << n;
-    EXPECT_EQ(gfx::timer_wait_ticks(static_cast<std::uint16_t>(n)), ticks) << n;
   }
 }
 

@@ -59,5 +59,34 @@ TEST(Clock, ParseClock) {
     EXPECT_FALSE(parse_clock(bad)) << bad;
 }
 
+// A set clock: the run's clock starts on the first moment of the set
+// second's tick, so a script step timed in whole ticks from there always
+// reads the same count; the time of day is the set second, hundredths .00,
+// moved on by whole ticks, so a reading late in a tick gives what one at its
+// start gave.
+TEST(Clock, ASetClockFollowsWholeTicksFromTheSetSecond) {
+  const SetClock clock{subticks_at_second(9 * 3600)};
+  const std::uint64_t first = clock.first_reading();
+  EXPECT_EQ(first % SUBTICKS_PER_TICK, 0u);
+  EXPECT_EQ(ticks_of_subticks(first), ticks_of_subticks(subticks_at_second(9 * 3600)));
+  const TimeOfDay t0 = clock.time_of_day(first);
+  EXPECT_EQ(std::tie(t0.hour, t0.minute, t0.second, t0.hundredths), std::make_tuple(9, 0, 0, 0));
+  for (const std::uint64_t later : {0, 15, 16, 31, 18 * 16, 19 * 16 + 7, 200 * 16 + 15}) {
+    const std::uint64_t ticks = later / SUBTICKS_PER_TICK;
+    const TimeOfDay t = clock.time_of_day(first + later);
+    const TimeOfDay at_start = clock.time_of_day(first + ticks * SUBTICKS_PER_TICK);
+    EXPECT_EQ(std::tie(t.minute, t.second, t.hundredths),
+              std::tie(at_start.minute, at_start.second, at_start.hundredths))
+        << later;
+    // Each tick moves the time by 54.925 ms.
+    EXPECT_NEAR(t.minute * 6000 + t.second * 100 + t.hundredths,
+                static_cast<double>(ticks) * 5.4925, 1.0)
+        << later;
+  }
+  // Past midnight the time of day starts again.
+  const SetClock late{subticks_at_second(23 * 3600 + 59 * 60 + 59)};
+  EXPECT_EQ(late.time_of_day(late.first_reading() + 19 * SUBTICKS_PER_TICK).hour, 0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -78,20 +78,21 @@ TEST_F(Headless, EachEmptyPollAndTickReadingMovesTheClockOneSixteenth) {
 TEST_F(Headless, AWaitForAKeyOrATickGoesStraightToItsEnd) {
   script("wait 4294967295 F10");
   const std::uint64_t start = tk::clock_subticks();
-  EXPECT_EQ(poll_for_key(5), 0) << "the third poll waits to the end of the wait";
+  wait_for_key();
+  EXPECT_EQ(read_key(), 0) << "a wait for a key goes straight to the end of the script's wait";
   EXPECT_EQ(tk::clock_subticks() - start, 4294967295u * SUBTICKS_PER_TICK);
   EXPECT_EQ(read_key(), 68);
 
   const std::uint32_t t0 = read_ticks();
   const std::uint64_t at = tk::clock_subticks();
-  EXPECT_EQ(read_next_ticks(), t0 + 1);
+  EXPECT_EQ(wait_tick_change(), t0 + 1);
   EXPECT_EQ(tk::clock_subticks(), (at / SUBTICKS_PER_TICK + 1) * SUBTICKS_PER_TICK);
   // A step due before the next tick: the reading stops there.
   for (int i = 0; i < 8; ++i) read_ticks();
   script("wait 1 \"k\"");
   EXPECT_EQ(read_ticks(), t0 + 1);  // the script's time starts 8/16 into the tick
-  EXPECT_EQ(read_next_ticks(), t0 + 2);
-  EXPECT_EQ(read_next_ticks(), t0 + 2);
+  EXPECT_EQ(wait_tick_change(), t0 + 2);
+  EXPECT_EQ(wait_tick_change(), t0 + 2);
   EXPECT_EQ(tk::clock_subticks() % SUBTICKS_PER_TICK, 8u) << "where \"k\" is due";
   EXPECT_TRUE(key_waiting());
 }
@@ -223,10 +224,7 @@ TEST_F(HeadlessShots, AShotComesBeforeTheKeysAfterIt) {
   frame_buffer()[0] = 3;
   EXPECT_FALSE(key_waiting());
   EXPECT_FALSE(std::filesystem::exists(dir_ / "two.png"));
-  const std::uint64_t before = tk::clock_subticks();
-  EXPECT_FALSE(key_waiting());
-  EXPECT_FALSE(key_waiting());  // the third empty poll in a row waits out "wait 3"
-  EXPECT_EQ(tk::clock_subticks() - before, 3 * SUBTICKS_PER_TICK - 1);
+  EXPECT_FALSE(wait_ticks_or_key(4));  // it sleeps to "wait 3"'s end, and takes the shot there
   EXPECT_EQ(file("two.png"), png_with_first_pixel(3));
   const std::vector<std::string> expected = {R"({"ev":"shot","name":"one"})",
                                              R"({"ev":"shot","name":"two"})"};

@@ -48,7 +48,10 @@ TEST_F(HeapBudget, ALimitBelowWhatIsInUseLeavesNothing) {
 class Files : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::path(PLATFORM_TEST_TMP) / "files";
+    // A folder of each test's own: ctest runs them side by side.
+    dir_ =
+        std::filesystem::path(PLATFORM_TEST_TMP) /
+        ("files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_ / "folder");
     std::ofstream(dir_ / "ten.bin", std::ios::binary) << "0123456789";

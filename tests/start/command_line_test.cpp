@@ -38,6 +38,22 @@ TEST(CommandLine, TheOptionsOfAScriptedRun) {
   ASSERT_TRUE(parse({}, o, error));
   EXPECT_FALSE(o.headless);
   EXPECT_EQ(o.heap_limit, DEFAULT_HEAP_BYTES);
+  EXPECT_FALSE(o.journal);
+  EXPECT_EQ(o.part, 0);
+}
+
+TEST(CommandLine, TheOptionsOfALesson) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(parse(
+      {"--journal", "class/j.csv", "--pupil=Петя Иванов", "--ask-name", "--part", "6"}, o, error))
+      << error;
+  EXPECT_EQ(o.journal, "class/j.csv");
+  EXPECT_EQ(o.pupil, "Петя Иванов");
+  EXPECT_TRUE(o.ask_name);
+  EXPECT_EQ(o.part, 6);
+  ASSERT_TRUE(parse({"--journal=none"}, o, error));
+  EXPECT_EQ(o.journal, NO_JOURNAL);
 }
 
 TEST(CommandLine, BadCommandLines) {
@@ -48,9 +64,16 @@ TEST(CommandLine, BadCommandLines) {
        "--clock needs a time of day as HH:MM:SS (got \"25:00:00\")"},
       {{"--headless", "--linger", "-3"}, "--linger needs a number of ticks (got \"-3\")"},
       {{"--heap-limit", "lots"}, "--heap-limit needs a number of bytes (got \"lots\")"},
-      {{"--clock", "10:00:00"}, "--clock and --linger work only with --headless"},
+      {{"--clock", "10:00:00", "--linger", "5"}, "--linger works only with --headless"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--shots="}, "--shots needs a file name"},
+      {{"--journal"}, "--journal needs a value"},
+      {{"--journal="}, "--journal needs a file name"},
+      {{"--pupil", ""}, "--pupil needs a name"},
+      {{"--ask-name=yes"}, "--ask-name takes no value"},
+      {{"--part", "0"}, "--part needs an exercise number from 1 to 6 (got \"0\")"},
+      {{"--part", "7"}, "--part needs an exercise number from 1 to 6 (got \"7\")"},
+      {{"--part", "two"}, "--part needs an exercise number from 1 to 6 (got \"two\")"},
   };
   for (const auto& [args, message] : cases) {
     Options o;
@@ -64,7 +87,8 @@ int start_with(std::vector<std::string> args) {
   args.insert(args.begin(), "algo");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  return start_program(static_cast<int>(argv.size()), argv.data());
+  shell::Lesson lesson;
+  return start_program(static_cast<int>(argv.size()), argv.data(), lesson);
 }
 
 TEST(CommandLine, HelpVersionAndRefusals) {

@@ -11,10 +11,9 @@
 // empty keyboard buffer, the virtual clock at the given time of day, the heap
 // budget as given (blocks still held stay counted), nothing traced.
 // Time passes as in a headless run: each key poll that finds no key and each
-// reading of the tick count move the clock 1/16 tick; from the third empty
-// poll in a row, and in read_key and read_next_ticks, it moves straight on to
-// the next moment something can change (a script step, the end of the run,
-// the next tick). The script's time
+// reading of the tick count move the clock 1/16 tick; a wait (read_key, a
+// wait for ticks or for the count to move) goes straight on to its end, or
+// to the script's next step if that comes first. The script's time
 // starts at the first poll; once the script has run out (at once when there is
 // none) and linger_ticks have passed, the run ends as with end_process(124).
 // end_process never ends the test program: it throws ProcessEnded, so a test

@@ -253,6 +253,47 @@ test('a malformed ?clock= ends with the command line\'s message on the page', as
   await page.close();
 });
 
+// The results the page is handed: each judged answer and hint as it comes,
+// then the result, as the native trace's result line but for the page's date.
+test('the page\'s algoReport gets the answers, the hints and the result', async () => {
+  const keys = 'Down Down Enter wait 5 "1" wait 110 F1 wait 110 "8" wait 110 Esc wait 5 Esc\n';
+  const {page, errors} = await openPage('about:blank');
+  // Whatever the page itself sets as algoReport still gets every report.
+  await page.addInitScript(() => {
+    window.reports = [];
+    let pages = null;
+    Object.defineProperty(globalThis, 'algoReport', {
+      configurable: true,
+      get: () => text => {
+        window.reports.push(JSON.parse(text));
+        if (pages) pages(text);
+      },
+      set: f => { pages = f; },
+    });
+  });
+  await page.route('**/report.keys', r => r.fulfill({body: keys}));
+  await page.goto(`${site}?keys=report.keys&clock=${CLOCK}`);
+  await until(page, drawn, null, 'the first picture');
+  for (let i = 0; i < 40 && await page.getAttribute('body', 'data-state') !== 'ended'; ++i)
+    await page.clock.runFor(Math.ceil(20 * MS_PER_TICK));
+  await until(page, () => document.body.dataset.state === 'ended', null, 'the end');
+  const reports = await page.evaluate(() => window.reports);
+  const today = {date: '2026-01-05'};
+  assert.deepEqual(reports.map(r => [r.ev, r.part, r.stage, r.n, r.right, r.date]), [
+    ['answer', 'part3', 1, 1, false, today.date],
+    ['hint', 'part3', 1, undefined, undefined, undefined],
+    ['answer', 'part3', 1, 2, true, today.date],
+    ['result', 'part3', 1, undefined, 1, today.date],
+  ]);
+  assert.ok(reports[0].latency > 0 && /^\d\d:\d\d:\d\d$/.test(reports[0].time));
+  const {date, time, seconds, ...result} = reports[3];
+  assert.deepEqual(result, {ev: 'result', part: 'part3', caption: 'Алгоритмы. Часть 3',
+    status: 'interrupted', stage: 1, errors: 1, grade: null, right: 1, wrong: 1, hints: 1});
+  assert.ok(seconds >= 10 && seconds <= 20, `seconds ${seconds}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('installable: the manifest parses, its icons exist, and the site starts with no network after one visit', async () => {
   const menu = nativeShots(PLAYS.find(p => p.name === 'menu'));
   const own = await serve(join(webBuild, 'site'));

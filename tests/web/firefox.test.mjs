@@ -50,3 +50,24 @@ test('algo.html from disk in firefox-esr draws the menu', async () => {
     await firefox.close();
   }
 });
+
+test('algo.html?keys= from disk in firefox-esr says to open the script, and offers a fresh start', async () => {
+  const firefox = await launchFirefox();
+  try {
+    const url = pathToFileURL(join(webBuild, 'algo.html')).href + '?keys=demo.keys';
+    await firefox.send('WebDriver:Navigate', {url});
+    let state = null;
+    for (let i = 0; i < 100 && state?.state !== 'ended'; ++i) {
+      await new Promise(r => setTimeout(r, 100));
+      state = await firefox.script(
+          'return {state: document.body.dataset.state,' +
+          ' restart: !document.getElementById("end").hidden,' +
+          ' messages: document.getElementById("messages").textContent}');
+    }
+    assert.equal(state?.state, 'ended', JSON.stringify(state));
+    assert.match(state.messages, /«Открыть сценарий…»/);
+    assert.ok(state.restart);
+  } finally {
+    await firefox.close();
+  }
+});

@@ -54,6 +54,7 @@ for (const f of readdirSync(site).sort()) {
 }
 console.log(`site/ in all (every page): ${kb(total.sent)} gzipped, ${kb(total.raw)} as stored`);
 console.log(`algo.html: ${kb(gzipSync(readFileSync(join(webBuild, 'algo.html')), {level: 9}).length)} gzipped`);
+console.log(`results.html: ${kb(gzipSync(readFileSync(join(webBuild, 'results.html')), {level: 9}).length)} gzipped`);
 
 // --- the menu's picture, and the minimal page beside the site ----------------
 const program = loadWasmProgram(webBuild);

@@ -1,7 +1,7 @@
 // Runs the native program headless in a scratch folder and reads back its
 // exit code, standard output, trace and shots (under out/).
 import {spawnSync} from 'node:child_process';
-import {existsSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 
@@ -11,11 +11,14 @@ import {shotRgba} from './shots.mjs';
 export function runNative(nativeBuild, args, files) {
   const dir = mkdtempSync(join(tmpdir(), 'algo-native-'));
   try {
+    mkdirSync(join(dir, 'out'));
     for (const [name, data] of Object.entries(files)) writeFileSync(join(dir, name), data);
     const r = spawnSync(join(nativeBuild, 'algo'), args, {cwd: dir, timeout: 60000});
     const out = {code: r.status, stdout: r.stdout.toString(), files: {}};
-    const trace = join(dir, 'out', 'trace.jsonl');
-    if (existsSync(trace)) out.files['out/trace.jsonl'] = readFileSync(trace);
+    for (const name of readdirSync(join(dir, 'out'))) {
+      const file = join(dir, 'out', name);
+      if (statSync(file).isFile()) out.files['out/' + name] = readFileSync(file);
+    }
     const shots = join(dir, 'out', 'shots');
     if (existsSync(shots))
       for (const name of readdirSync(shots))

@@ -21,7 +21,7 @@ const program = loadWasmProgram(webBuild);
 const res = readFileSync(join(webBuild, 'algo.res'));
 
 // plays.txt: name, clock, options ("-" or res=missing|folder|short,
-// heap-limit=BYTES, linger=TICKS), then a description.
+// heap-limit=BYTES, linger=TICKS, part=N, ask-name, pupil=NAME), then a description.
 function goldenPlays() {
   return readFileSync(join(golden, 'plays.txt'), 'utf8').split('\n')
       .filter(line => line.trim() && !line.startsWith('#'))
@@ -33,7 +33,9 @@ function goldenPlays() {
           if (key === 'res' && value === 'missing') play.res = undefined;
           else if (key === 'res' && value === 'folder') play.res = null;
           else if (key === 'res' && value === 'short') play.res = res.subarray(0, 5 * 64000 + 1000);
-          else if (key === 'heap-limit') play.extra = ['--heap-limit', value];
+          else if (['heap-limit', 'part', 'pupil'].includes(key) && value)
+            play.extra.push('--' + key, value);
+          else if (key === 'ask-name' && value === undefined) play.extra.push('--ask-name');
           else if (key === 'linger') play.linger = value;
           else throw new Error(`plays.txt: unknown option ${option}`);
         }

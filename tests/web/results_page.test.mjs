@@ -1,6 +1,7 @@
 // The teacher's results page (build-web/results.html) in chromium with
 // generated journals: a class of 30 over two room computers, one pupil's own
-// download that repeats some of those lines, and damaged lines. Checks the
+// download that repeats some of those lines, damaged lines, and a journal
+// the native program wrote. Checks the
 // table, its sorting, the chart, the merged download, that nothing is asked
 // of any server, and that printing gives one A4 landscape page.
 // ALGO_RESULTS_SHOTS=FOLDER keeps screenshots and the PDF there.
@@ -13,8 +14,11 @@ import {after, before, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchChromium} from './chromium.mjs';
+import {runNative} from './native.mjs';
+import {CLOSE_GRADE, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
 const webBuild = process.env.ALGO_WEB_BUILD || join(root, 'build-web');
 const shots = process.env.ALGO_RESULTS_SHOTS;
 const HEADER = 'Дата;Время;Ученик;Компьютер;Упражнение;Этап;Ошибки;Оценка;Верных ответов;' +
@@ -54,6 +58,14 @@ before(async () => {
                `2027-01-16;18:00:00;${PUPILS[1]};браузер;Алгоритмы. Часть 3;1;0;5;10;0;0;42;выполнено`,
                `2027-01-16;18:05:00;${PUPILS[1]};браузер;Алгоритмы. Часть 4;1;2;;3;2;1;20;прервано`];
   files = {room1: journal(room1), room2: journal(room2), own: journal(own)};
+  // And a journal the program wrote: a 31st pupil's Часть 3, headless.
+  const run = runNative(nativeBuild, ['--headless', '--keys', 'play.keys', '--clock', ROUTES[3].clock,
+                                      '--part', '3', '--pupil', 'Ученик 31', '--journal', 'out/j.csv'], {
+    'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
+    'play.keys': scriptOf(stepsOf(`${ROUTES[3].keys}\n${CLOSE_GRADE}\nEsc wait 5`)),
+  });
+  assert.equal(run.code, 0);
+  files.program = run.files['out/j.csv'].toString();
   for (const [name, text] of Object.entries(files)) writeFileSync(join(scratch, name + '.csv'), text);
   browser = await launchChromium();
 });
@@ -70,7 +82,7 @@ async function openResults() {
   page.on('request', r => requests.push(r.url()));
   await page.setViewportSize({width: 1280, height: 900});
   await page.goto(pathToFileURL(join(webBuild, 'results.html')).href);
-  await page.setInputFiles('#files', ['room1', 'room2', 'own'].map(n => join(scratch, n + '.csv')));
+  await page.setInputFiles('#files', Object.keys(files).map(n => join(scratch, n + '.csv')));
   await page.waitForFunction(() => document.querySelectorAll('#class tbody tr').length > 0);
   return {page, errors, requests};
 }
@@ -82,8 +94,10 @@ const cellText = (page, pupil, n) => page.evaluate(([pupil, n]) => {
 
 test('the class table, the chart, the bad lines and the merged file', async () => {
   const {page, errors, requests} = await openResults();
-  assert.match(await page.textContent('#summary'), /Журналов: 3.*учеников: 30.*испорченных строк: 3/);
-  assert.equal(await page.locator('#class tbody tr').count(), 30);
+  assert.match(await page.textContent('#summary'), /Журналов: 4.*учеников: 31.*испорченных строк: 3/);
+  assert.equal(await page.locator('#class tbody tr').count(), 31);
+  // The program's own line: Часть 3 with one error.
+  assert.match((await cellText(page, 'Ученик 31', 3)).text, /^\d посл\. \d · ош\. 1 · 1× · 1:\d\d$/);
   // Pupil 02: Часть 3 graded 4 in the room, 5 at home: best 5, latest 5, 2 tries.
   assert.equal(gradeOf(1, 3, 0), 4);
   assert.deepEqual(await cellText(page, PUPILS[1], 3),
@@ -114,7 +128,7 @@ test('the class table, the chart, the bad lines and the merged file', async () =
   assert.equal(bars.length, 30);
   for (let n = 1; n <= 6; ++n) {
     const sum = bars.filter(t => t.startsWith(`Часть ${n}:`)).reduce((s, t) => s + Number(t.split('— ')[1]), 0);
-    assert.equal(sum, 30, `pupils in the bars of Часть ${n}`);
+    assert.equal(sum, n === 3 ? 31 : 30, `pupils in the bars of Часть ${n}`);
   }
 
   // One file of all: every line once, in the journal's format.
@@ -122,7 +136,7 @@ test('the class table, the chart, the bad lines and the merged file', async () =
   const merged = readFileSync(await download.path(), 'utf8');
   assert.ok(merged.startsWith('\uFEFF' + HEADER + '\r\n'));
   const lines = merged.trim().split('\r\n').slice(1);
-  const expected = new Set([files.room1, files.room2, files.own].flatMap(
+  const expected = new Set(Object.values(files).flatMap(
       t => t.trim().split('\r\n').slice(1)).filter(l => !/ноль|;7;10|09:10$/.test(l)));
   assert.equal(lines.length, expected.size);
   assert.deepEqual(new Set(lines), expected);

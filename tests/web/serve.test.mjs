@@ -81,7 +81,9 @@ test('the command line binds this computer only, and every address with --lan', 
     const child = spawn(process.execPath, [join(root, 'web/serve.mjs'), site, '0', ...args]);
     let out = '';
     child.stdout.on('data', d => out += d);
-    for (let i = 0; i < 200 && !/\/\n/.test(out); ++i) await new Promise(r => setTimeout(r, 25));
+    // The last line it prints once it listens.
+    const last = args.includes('--lan') ? /^Warning: .*\n/m : /\/\n/;
+    for (let i = 0; i < 200 && !last.test(out); ++i) await new Promise(r => setTimeout(r, 25));
     return {child, out: () => out};
   }
   const local = await start();

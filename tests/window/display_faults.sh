@@ -29,8 +29,10 @@ LOST="algo: the display connection was lost"
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # start_algo [ARGS...]: the program on the current display; waits for its window.
+# A job in the background of a script starts with SIGINT ignored: the
+# program gets it back as a terminal would give it.
 start_algo() {
-  "$algo" "$@" >out.txt 2>err.txt &
+  env --default-signal=INT "$algo" "$@" >out.txt 2>err.txt &
   ALGO_PID=$!
   WINDOW=
   for _ in $(seq 100); do
@@ -95,14 +97,66 @@ else
   fail "Xvfb did not start"
 fi
 
-# SIGTERM ends a waiting run at once, in the menu and in an answer field.
-for keys in "" "Down Enter"; do
-  start_xvfb || { fail "Xvfb did not start"; continue; }
-  printf '%s\n' "$keys" >term.keys
-  start_algo --keys term.keys || fail "SIGTERM: no window"
+# SIGTERM and SIGINT end a waiting run at once, in the menu and in an answer
+# field, by the signal (128 + its number), as they end a headless run.
+for signal in TERM INT; do
+  code=$((128 + $(kill -l "$signal")))
+  for keys in "" "Down Enter"; do
+    start_xvfb || { fail "Xvfb did not start"; continue; }
+    printf '%s\n' "$keys" >term.keys
+    start_algo --keys term.keys --trace term.jsonl || fail "SIG$signal: no window"
+    sleep 0.5
+    kill -"$signal" "$ALGO_PID"
+    expect_end "SIG$signal (keys \"$keys\")" "$code" ""
+    grep -q '"ev":"screen"' term.jsonl || fail "SIG$signal (keys \"$keys\"): the trace so far is lost"
+    stop_xvfb
+  done
+  env --default-signal=INT "$algo" --headless --keys term.keys --linger 1000000000 >out.txt 2>err.txt &
+  ALGO_PID=$!
   sleep 0.5
-  kill -TERM "$ALGO_PID"
-  expect_end "SIGTERM (keys \"$keys\")" 0 ""
+  kill -"$signal" "$ALGO_PID"
+  expect_end "SIG$signal headless" "$code" ""
+done
+
+# Without algo.res and without a terminal the message is shown in a message
+# box: a stop signal ends it, and so does the X server's end, with the code
+# of the missing file and one line for the lost display.
+mkdir -p nores
+ln "$algo" nores/algo 2>/dev/null || cp "$algo" nores/algo  # away from the build's algo.res
+for how in TERM INT server; do
+  start_xvfb || { fail "Xvfb did not start"; continue; }
+  (cd nores && exec env --default-signal=INT ./algo) >out.txt 2>err.txt &
+  ALGO_PID=$!
+  for _ in $(seq 40); do
+    [ "$(xdotool search --name . 2>/dev/null | wc -l)" -gt 0 ] && [ -s out.txt ] && break
+    sleep 0.05
+  done
+  sleep 0.5
+  kill -0 "$ALGO_PID" 2>/dev/null || fail "message box ($how): the program did not wait in it"
+  case $how in
+    server) kill "$XVFB_PID"; code=2 ;;
+    *) kill -"$how" "$ALGO_PID"; code=$((128 + $(kill -l "$how"))) ;;
+  esac
+  for _ in $(seq 20); do
+    kill -0 "$ALGO_PID" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$ALGO_PID" 2>/dev/null; then
+    fail "message box ($how): still running a second later"
+    kill -9 "$ALGO_PID"
+  fi
+  wait "$ALGO_PID"
+  rc=$?
+  [ "$rc" -eq "$code" ] || fail "message box ($how): exit code $rc, not $code"
+  sleep 0.2
+  for p in /proc/[0-9]*; do
+    [ "$(readlink "$p/cwd" 2>/dev/null)" = "$work/nores" ] || continue
+    fail "message box ($how): process ${p#/proc/} is left behind"
+    kill -9 "${p#/proc/}"
+  done
+  lost=$(grep -c "^$LOST\$" err.txt)
+  [ "$lost" -eq $([ "$how" = server ] && echo 1 || echo 0) ] ||
+    fail "message box ($how): the lost display told $lost times: $(cat err.txt)"
   stop_xvfb
 done
 

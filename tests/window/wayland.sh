@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The window on a Wayland compositor (weston, SDL_VIDEODRIVER=wayland): the
 # menu shows as recorded, keys from the compositor's keyboard reach the
-# program (the arrows and typed digits), SIGTERM ends it quietly, and a
-# killed compositor ends it with code 1 and the display-lost line, in the
-# menu and in an answer field.
+# program (the arrows and typed digits), SIGTERM ends it quietly by the
+# signal, and a killed compositor ends it with code 1 and the display-lost
+# line, in the menu and in an answer field.
 #
 # weston's headless backend offers no seat, and SDL 2.26's Wayland driver
 # crashes in SDL_Init without one (a bare SDL_Init does too), so weston runs
@@ -150,12 +150,12 @@ for i in 1 2 3 4; do
   expect_end "compositor killed (run $i)" 1 "$LOST"
 done
 
-# SIGTERM, which SDL also turns into a request to quit, ends it with 0.
+# SIGTERM ends it by the signal, as it ends a headless run.
 if start_weston; then
   start_algo
   sleep 0.7
   kill -TERM "$ALGO_PID"
-  expect_end "SIGTERM" 0 ""
+  expect_end "SIGTERM" 143 ""
 fi
 stop_weston
 

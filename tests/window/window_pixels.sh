@@ -36,6 +36,19 @@ fail() {
 SHOTS="menu_moves:start menu_moves:item3 menu_moves:exit_item menu_moves:item0
   menu_moves:unchanged part3_play:question1 part3_play:wrong part4_play:question1"
 
+# size_window WINDOW [TRIES]: until it is 1600 x 1200 at the top left corner
+# (a size set before SDL has shown the window may be undone).
+size_window() {
+  local i
+  for i in $(seq "${2:-100}"); do
+    # A window placed partly off the screen is captured cut.
+    [ "$(xdotool getwindowgeometry "$1" 2>/dev/null | grep -o 'Position: [0-9,]*\|Geometry: .*' |
+      tr '\n' ' ')" = "Position: 0,0 Geometry: 1600x1200 " ] && return
+    xdotool windowmove "$1" 0 0 windowsize "$1" 1600 1200 2>/dev/null
+    sleep 0.05
+  done
+}
+
 # check RENDERER PLAY SHOT
 check() {
   local renderer=$1 play=$2 shot=$3
@@ -54,13 +67,7 @@ check() {
     fail "$renderer $play/$shot: no window ($(cat err.txt))"
     return
   fi
-  # Until the window has the size (a size set before SDL has shown the
-  # window may be undone).
-  for i in $(seq 100); do
-    xdotool getwindowgeometry "$window" 2>/dev/null | grep -q 'Geometry: 1600x1200' && break
-    xdotool windowmove "$window" 0 0 windowsize "$window" 1600 1200 2>/dev/null
-    sleep 0.05
-  done
+  size_window "$window"
   # The shot is written when the program waits for the next key; the window
   # shows the same frame at most a frame later.
   for i in $(seq 300); do
@@ -72,7 +79,8 @@ check() {
   for i in $(seq 10); do
     sleep 0.2
     import -window "$window" got.png 2>/dev/null || continue
-    [ "$(identify -format '%wx%h' got.png)" = 1600x1200 ] || continue
+    differ="a capture of $(identify -format '%wx%h' got.png),"
+    [ "$differ" = "a capture of 1600x1200," ] || { size_window "$window" 20; continue; }
     differ=$(differing_pixels got.png "$GOLDEN_DIR/expected/$play/shots/$shot.png")
     [ "$differ" = 0 ] && break
   done
@@ -82,6 +90,8 @@ check() {
   fi
   if [ "$differ" != 0 ]; then
     fail "$renderer $play/$shot: $differ pixels differ from the golden shot"
+    echo "  the program's windows: $(xdotool search --pid "$ALGO_PID" 2>/dev/null | tr '\n' ' ')"
+    xwininfo -root -children 2>/dev/null | grep -i 'algo\|Алгоритмы' | sed 's/^/  /'
     [ -n "$out" ] && echo "  the window is in $out/$renderer-$play-$shot.png"
   fi
   kill "$ALGO_PID" 2>/dev/null

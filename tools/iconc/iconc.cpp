@@ -1,11 +1,11 @@
 // iconc: the desktop icon, a small flowchart made of the program's own
 // blocks, digit glyphs and arrow colours, on a tile of the chart's colour.
 //
-//   iconc --palette palette.txt [--out DIR --name ID [--sizes N,N...]] [--embed FILE]
+//   iconc --palette palette.txt [--out DIR --name ID --sizes N,N...] [--embed FILE]
 //         IMAGE_SOURCE.img...
 //
-// writes DIR/NxN/apps/ID.png for N = 16, 32, 48, 64, 128, 256 (or the sizes
-// given: multiples of 16 below 64, of 64 from there on), and with
+// writes DIR/NxN/apps/ID.png for each size N given (multiples of 16 below
+// 64, of 64 from there on; the build names them: dist/CMakeLists.txt), and with
 // --embed the 64-pixel icon as the RGBA bytes of a C array's initialiser,
 // which the window includes to set its own icon. The 64-pixel
 // icon is drawn pixel for pixel from the images; 128 and 256 repeat every
@@ -19,8 +19,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "assets/chart_colours.h"
 #include "palette_source.h"
 #include "rgb_png.h"
 #include "tools/imagec/source.h"
@@ -28,11 +30,16 @@
 namespace {
 
 constexpr int MASTER = 64;
-constexpr int CHART = 204;  // the chart area, also outside the blocks' shapes
-constexpr int OUTLINE = 193;
-constexpr int GLYPH_KEY = 1;
-constexpr int GLYPH_STROKE = 224;  // the lightest stroke of the digit glyphs
-constexpr int NONE = -1;           // transparent
+constexpr int CHART = assets::CHART_AREA_COLOUR;  // also outside the blocks' shapes
+constexpr int OUTLINE = assets::CHART_ARROW_COLOUR;
+constexpr int NONE = -1;  // transparent
+
+// A glyph's colour key, its background in the corner.
+int key_of(const imagec::Image& glyph) { return glyph.pixels.front(); }
+// Its lightest stroke, just under its outline at the top.
+int top_stroke_of(const imagec::Image& glyph) {
+  return glyph.pixels[static_cast<std::size_t>(glyph.width + glyph.width / 2)];
+}
 
 struct Master {
   std::vector<int> index = std::vector<int>(MASTER * MASTER, NONE);
@@ -82,8 +89,8 @@ bool compose(const std::vector<imagec::Image>& images, Master& m, std::string& e
   m.blit(*terminal, left, tops[2], NONE);
   const int label = times->width + 1 + two->width;
   const int lx = left + (process->width - label) / 2, bottom = tops[1] + 14;
-  m.blit(*times, lx, bottom - (times->height - 1), GLYPH_KEY);
-  m.blit(*two, lx + times->width + 1, bottom - (two->height - 1), GLYPH_KEY);
+  m.blit(*times, lx, bottom - (times->height - 1), key_of(*times));
+  m.blit(*two, lx + times->width + 1, bottom - (two->height - 1), key_of(*two));
   // Arrows as the charts draw them: a shaft and two barbs meeting at the tip.
   const int ax = left + terminal->width / 2;
   for (int from : {tops[0] + terminal->height, tops[1] + process->height}) {
@@ -132,12 +139,14 @@ BlockColours colours_of(const imagec::Image& image) {
 }
 
 // The label "*2" for the small icons, where the font's glyphs would blur:
-// the sign and the digit, rows of pixels, the digit the taller.
+// the sign and the digit, rows of pixels, the digit the taller (at 16 pixels
+// the sign has only three rows).
 using Glyph = std::vector<std::string>;
 struct Glyphs {
   std::array<Glyph, 2> glyphs;
   int gap;
 };
+const Glyphs TINY_LABEL = {{{{"#.#", ".#.", "#.#"}, {"##.", "..#", ".#.", "#..", "###"}}}, 1};
 const Glyphs SMALL_LABEL = {
     {{{"..#..", "#.#.#", ".###.", "#.#.#", "..#.."}, {"##.", "..#", ".#.", "#..", "###"}}}, 1};
 const Glyphs LARGE_LABEL = {
@@ -172,39 +181,47 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
       if (inside_round(x, y, 0, 0, n - 1, n - 1, 2 * k)) index[y * n + x] = CHART;
   const BlockColours terminal = colours_of(*find(images, "TERMINAL_BLOCK"));
   const BlockColours process = colours_of(*find(images, "PROCESS_BLOCK"));
-  const int x0 = 3 * k, x1 = 13 * k - 1, pill = 2 * k - 1;
-  shape(x0, k, x1, 5 * k - 1, pill, terminal);
-  shape(x0, 6 * k, x1, 10 * k - 1, 0, process);
-  shape(x0, 11 * k, x1, 15 * k - 1, pill, terminal);
-  if (k == 1) {
-    // At 16 pixels the label is a line that stands for text.
-    for (int x = 6; x < 10; ++x) index[7 * n + x] = GLYPH_STROKE;
-  } else {
-    // From 32 pixels on the label "*2" itself, in pixel glyphs that fit the box.
-    const Glyphs& label = k == 2 ? SMALL_LABEL : LARGE_LABEL;
-    const int box_x = x0 + 1, box_y = 6 * k + 1, box_w = x1 - x0 - 1, box_h = 4 * k - 2;
-    int width = label.gap;
-    for (const Glyph& g : label.glyphs) width += static_cast<int>(g[0].size());
-    int x = box_x + (box_w - width) / 2;
-    const int top = box_y + (box_h - static_cast<int>(label.glyphs[1].size()) + 1) / 2;
-    for (const Glyph& g : label.glyphs) {
-      const int dy = (static_cast<int>(label.glyphs[1].size()) - static_cast<int>(g.size())) / 2;
-      for (std::size_t r = 0; r < g.size(); ++r)
-        for (std::size_t c = 0; c < g[r].size(); ++c)
-          if (g[r][c] == '#')
-            index[(top + dy + static_cast<int>(r)) * n + x + static_cast<int>(c)] = GLYPH_STROKE;
-      x += static_cast<int>(g[0].size()) + label.gap;
-    }
+  const int stroke = top_stroke_of(*find(images, "DIGIT_GLYPHS[2]"));
+  // Rows of the blocks: from 32 pixels on in quarters of the height; at 16 the
+  // pills shrink to two rows so that the box has room for its label.
+  struct Rows {
+    int top_pill0, top_pill1, box0, box1, bottom_pill0, bottom_pill1;
+  };
+  const Rows rows = k == 1 ? Rows{1, 2, 4, 11, 13, 14}
+                           : Rows{k, 5 * k - 1, 6 * k, 10 * k - 1, 11 * k, 15 * k - 1};
+  const int x0 = 3 * k, x1 = 13 * k - 1, pill = k == 1 ? 1 : 2 * k - 1;
+  // Two rows would be all outline: the pills are then their fill alone.
+  const BlockColours pills = k == 1 ? BlockColours{terminal.fill, terminal.fill} : terminal;
+  shape(x0 + (k == 1), rows.top_pill0, x1 - (k == 1), rows.top_pill1, pill, pills);
+  shape(x0 - (k == 1), rows.box0, x1 + (k == 1), rows.box1, 0, process);
+  shape(x0 + (k == 1), rows.bottom_pill0, x1 - (k == 1), rows.bottom_pill1, pill, pills);
+  // The label "*2" itself, in pixel glyphs that fit the box.
+  const Glyphs& label = k == 1 ? TINY_LABEL : k == 2 ? SMALL_LABEL : LARGE_LABEL;
+  const int box_x = x0 - (k == 1) + 1, box_w = x1 - x0 - 1 + 2 * (k == 1);
+  const int box_y = rows.box0 + 1, box_h = rows.box1 - rows.box0 - 1;
+  int width = label.gap;
+  for (const Glyph& g : label.glyphs) width += static_cast<int>(g[0].size());
+  int x = box_x + (box_w - width) / 2;
+  const int tallest = static_cast<int>(label.glyphs[1].size());
+  const int top = box_y + (box_h - tallest + 1) / 2;
+  for (const Glyph& g : label.glyphs) {
+    const int dy = (tallest - static_cast<int>(g.size())) / 2;
+    for (std::size_t r = 0; r < g.size(); ++r)
+      for (std::size_t c = 0; c < g[r].size(); ++c)
+        if (g[r][c] == '#')
+          index[(top + dy + static_cast<int>(r)) * n + x + static_cast<int>(c)] = stroke;
+    x += static_cast<int>(g[0].size()) + label.gap;
   }
   // The arrows shrink to plain links: barbs over a few pixels read as a cross.
-  for (int top : {5 * k, 10 * k})
-    for (int y = top; y < top + k; ++y) index[y * n + 8 * k - 1] = OUTLINE;
+  for (const auto& [from, to] :
+       {std::pair{rows.top_pill1 + 1, rows.box0}, std::pair{rows.box1 + 1, rows.bottom_pill0}})
+    for (int y = from; y < to; ++y) index[y * n + 8 * k - 1] = OUTLINE;
   return index;
 }
 
 int usage() {
   std::fprintf(stderr,
-               "usage: iconc --palette FILE [--out DIR --name ID [--sizes N,N...]] [--embed FILE] "
+               "usage: iconc --palette FILE [--out DIR --name ID --sizes N,N...] [--embed FILE] "
                "IMAGE_SOURCE...\n");
   return 2;
 }
@@ -225,7 +242,7 @@ bool write_embedded(const std::string& path, const std::vector<std::uint8_t>& ic
 int main(int argc, char** argv) {
   std::string palette_path, out_dir, name, embed;
   std::vector<std::string> sources;
-  std::vector<int> sizes = {16, 32, 48, 64, 128, 256};
+  std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -253,7 +270,7 @@ int main(int argc, char** argv) {
       sources.push_back(arg);
     }
   }
-  if (palette_path.empty() || out_dir.empty() != name.empty() ||
+  if (palette_path.empty() || out_dir.empty() != name.empty() || out_dir.empty() != sizes.empty() ||
       (out_dir.empty() && embed.empty()) || sources.empty())
     return usage();
 

@@ -50,8 +50,20 @@ std::string series(const Task& task) {
   });
 }
 
-std::string matching(const exercises::matching::MatchTable& table) {
-  return list(table, [](const auto& pair) { return std::to_string(pair.answer); });
+// The right choice of each question, with what the question shows: the
+// series (Часть 3) or the algorithm (Часть 4).
+std::string matching(const exercises::matching::MatchTable& table, bool shows_series) {
+  return list(table, [&](const exercises::matching::MatchPair& pair) {
+    std::string prompt;
+    const auto add = [&](const services::NumberText& n) {
+      prompt += (prompt.empty() ? "" : " ") + std::string(n.text());
+    };
+    if (shows_series)
+      for (const auto& n : pair.series) add(n);
+    else
+      for (const auto& n : pair.algorithm) add(n);
+    return "{\"prompt\":" + quoted(prompt) + ",\"answer\":" + std::to_string(pair.answer) + "}";
+  });
 }
 
 std::string flowchart(const std::array<exercises::flowchart::ExampleSet, 3>& sets) {
@@ -84,8 +96,8 @@ int main(int argc, char** argv) {
       "window.ALGO_WORKSHEET_DATA = {\"part1\":" +
       ordering() + ",\n\"part2\":" + list(s::STAGE1_TASKS, series<s::SeriesTask>) +
       ",\n\"part2b\":" + list(s::STAGE2_TASKS, series<s::Stage2Task>) +
-      ",\n\"part3\":" + matching(m::SERIES_ALGORITHM_PAIRS) +
-      ",\n\"part4\":" + matching(m::ALGORITHM_SERIES_PAIRS) +
+      ",\n\"part3\":" + matching(m::SERIES_ALGORITHM_PAIRS, true) +
+      ",\n\"part4\":" + matching(m::ALGORITHM_SERIES_PAIRS, false) +
       ",\n\"part5\":" + flowchart(f::BUILD_SETS) + ",\n\"part6\":" + flowchart(f::READ_SETS) +
       "};\n";
   std::FILE* out = std::fopen(argv[1], "wb");

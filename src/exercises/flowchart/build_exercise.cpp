@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/chart_colours.h"
 #include "assets/stored_images.h"
 #include "exercises/flowchart/block_deal.h"
 #include "exercises/flowchart/example_catalogue.h"
@@ -29,7 +30,7 @@ constexpr std::int16_t LEGEND_X = 255;
 constexpr std::uint16_t LEGEND_COLOR = 5;
 constexpr std::uint16_t LABEL_COLOR = 15;
 constexpr std::uint16_t SLOT_BAR_COLOR = 111;
-constexpr std::uint16_t CHART_BACKGROUND = 204;
+constexpr std::uint16_t CHART_BACKGROUND = assets::CHART_AREA_COLOUR;
 constexpr std::uint16_t EXAMPLE_PANEL_COLOR = 158;
 constexpr services::VerdictPlace VERDICT_PLACE = {213, 13, 213, 13, 305, 30};
 constexpr std::int16_t CHART_X = 233;
@@ -130,7 +131,6 @@ std::uint8_t FlowchartBuildExercise::build_chart(std::uint8_t example_index) {
   draw_prompt(100, "Составь блок схему"_cp866, "для примера."_cp866);
 
   for (;;) {
-    if (!gfx::key_waiting()) continue;
     const std::uint8_t key = gfx::read_key();
     if (key == 0) {
       const std::uint8_t scan = gfx::read_key();

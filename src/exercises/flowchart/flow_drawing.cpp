@@ -1,5 +1,6 @@
 #include "exercises/flowchart/flow_drawing.h"
 
+#include "assets/chart_colours.h"
 #include "assets/stored_images.h"
 #include "graphics/font.h"
 #include "graphics/image.h"
@@ -11,7 +12,7 @@
 namespace exercises::flowchart {
 
 namespace {
-constexpr std::uint16_t ARROW_COLOR = 193;
+constexpr std::uint16_t ARROW_COLOR = assets::CHART_ARROW_COLOUR;
 }
 
 void draw_block(BlockKind kind, std::int16_t anchor_x, std::int16_t top_y,

@@ -62,8 +62,6 @@ std::uint8_t SeriesMatchExercise::ask_questions() {
     draw_choice(MODE_HIGHLIGHTED, selection);
     bool solved = false;
     while (!solved) {
-      while (!gfx::key_waiting()) {
-      }
       std::uint8_t ch = gfx::read_key();
       if (ch == 0) {
         switch (gfx::read_key()) {

@@ -40,11 +40,8 @@ void OrderingExercise::run() {
 }
 
 void OrderingExercise::draw_ordering_screen() {
-  services::load_screen(services::ScreenId::ORDERING);
-  gfx::set_text_style(services::main_font, 0, 4);
-  gfx::set_text_align(1, 1);
-  gfx::set_color(1);
-  gfx::draw_text_at(160, 20, "Расставь действия по порядку:"_cp866);
+  services::show_exercise_screen(services::ScreenId::ORDERING, 1, 1,
+                                 {{20, "Расставь действия по порядку:"_cp866}});
 }
 
 void OrderingExercise::deal_task(std::size_t first_slot) {

@@ -48,12 +48,9 @@ void SeriesCompletionExercise::run() {
 }
 
 void SeriesCompletionExercise::draw_series_screen() {
-  services::load_screen(services::ScreenId::SERIES);
-  gfx::set_text_style(services::main_font, 0, 4);
-  gfx::set_text_align(1, 0);
-  gfx::set_color(TEXT_COLOR);
-  gfx::draw_text_at(160, 20, "Догадайся, по какому алгоритму записаны"_cp866);
-  gfx::draw_text_at(160, 33, "числовые ряды. Запиши недостающие числа."_cp866);
+  services::show_exercise_screen(services::ScreenId::SERIES, TEXT_COLOR, 0,
+                                 {{20, "Догадайся, по какому алгоритму записаны"_cp866},
+                                  {33, "числовые ряды. Запиши недостающие числа."_cp866}});
 }
 
 void SeriesCompletionExercise::draw_stage1_task(int t) {

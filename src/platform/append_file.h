@@ -1,0 +1,27 @@
+// Whole lines appended to a file that several programs may write at once (a
+// class journal on a shared folder): each append takes the file's lock, goes
+// out in one write at the end of the file, and is synced before the lock is
+// given back, so lines never interleave and a line reported written is on disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Appends line (its line end included) to the file at path, making the file
+// and its folders when missing. header goes first when the file is new or
+// empty; a file whose last line was left without its end (edited by hand,
+// cut short) gets a line end before line. Returns 0, or the errno of the
+// step that failed (nothing, or not all of it, was written then).
+int append_whole_line(const std::string& path, std::string_view line, std::string_view header);
+
+// The computer's name; "" when the system cannot tell.
+std::string computer_name();
+// The full name of the account the program runs under (its first GECOS
+// field), else its login name; "" when neither is known.
+std::string account_name();
+// $XDG_DATA_HOME, else $HOME/.local/share; "" without either.
+std::string user_data_folder();
+
+}  // namespace platform

@@ -1,0 +1,191 @@
+#include "services/journal.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "machine.h"
+#include "platform/append_file.h"
+#include "services/digits.h"
+#include "text/cp866.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view HEADER =
+    "\xEF\xBB\xBF"
+    "Дата;Время;Ученик;Компьютер;Упражнение;Этап;Ошибки;Оценка;Верных ответов;Неверных "
+    "ответов;Подсказок;Секунд;Итог\r\n";
+
+fs::path fresh_folder(const std::string& name) {
+  const fs::path dir = fs::path(SERVICES_TEST_TMP) / "journal" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+services::Result sample(services::ResultStatus status = services::ResultStatus::GRADED) {
+  services::Result r;
+  r.part = "part2";
+  r.caption = "Алгоритмы. Часть 2"_cp866;
+  r.stage = 2;
+  r.status = status;
+  r.errors = 3;
+  r.grade = status == services::ResultStatus::GRADED ? 3 : 0;
+  r.right = 5;
+  r.wrong = 3;
+  r.hints = 1;
+  r.seconds = 95;
+  r.when = {2027, 1, 9, 9, 5, 7};
+  return r;
+}
+
+TEST(Journal, HeaderAndLinesAsSpreadsheetsReadThem) {
+  EXPECT_EQ(services::journal_header(), HEADER);
+  struct Case {
+    services::ResultStatus status;
+    std::string pupil, computer, line;
+  } const cases[] = {
+      {services::ResultStatus::GRADED, "Петя Иванов", "class-7",
+       "2027-01-09;09:05:07;Петя Иванов;class-7;Алгоритмы. Часть 2;2;3;3;5;3;1;95;выполнено\r\n"},
+      {services::ResultStatus::INTERRUPTED, "Аня", "pc",
+       "2027-01-09;09:05:07;Аня;pc;Алгоритмы. Часть 2;2;3;;5;3;1;95;прервано\r\n"},
+      {services::ResultStatus::SKIPPED, "Иванов; Петя \"Пётр\"", " pc ",
+       "2027-01-09;09:05:07;\"Иванов; Петя \"\"Пётр\"\"\";\" pc \";Алгоритмы. Часть 2;2;3;;5;3;1;"
+       "95;пропущено\r\n"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(services::journal_line(sample(c.status), c.pupil, c.computer), c.line);
+  EXPECT_EQ(services::csv_field("a\nb"), "\"a\nb\"");
+  // What a spreadsheet would run as a formula stays text.
+  for (const char* formula : {"=1+2", "+7", "-3", "@SUM(A1)", "\tx"})
+    EXPECT_EQ(services::csv_field(formula).substr(0, 2), std::string("'") + formula[0]) << formula;
+  EXPECT_EQ(services::csv_field("=a;b"), "\"'=a;b\"");
+}
+
+TEST(Journal, AppendsWholeLinesAfterTheHeaderOfANewFileAndEndsALineLeftOpen) {
+  const fs::path dir = fresh_folder("append");
+  const fs::path file = dir / "deep" / "er" / "journal.csv";  // folders made on the way
+  ASSERT_EQ(platform::append_whole_line(file.string(), "one\r\n", "head\r\n"), 0);
+  ASSERT_EQ(platform::append_whole_line(file.string(), "two\r\n", "head\r\n"), 0);
+  EXPECT_EQ(read_all(file), "head\r\none\r\ntwo\r\n");
+
+  // Edited by hand: the last line lost its end; an empty file gets the header.
+  const fs::path edited = dir / "edited.csv";
+  std::ofstream(edited, std::ios::binary) << "head\r\nmine;typed";
+  ASSERT_EQ(platform::append_whole_line(edited.string(), "three\r\n", "head\r\n"), 0);
+  EXPECT_EQ(read_all(edited), "head\r\nmine;typed\r\nthree\r\n");
+  const fs::path empty = dir / "empty.csv";
+  std::ofstream(empty, std::ios::binary).flush();
+  ASSERT_EQ(platform::append_whole_line(empty.string(), "four\r\n", "head\r\n"), 0);
+  EXPECT_EQ(read_all(empty), "head\r\nfour\r\n");
+}
+
+// Eight programs writing one journal at once: every line whole, none lost,
+// the header once at the top.
+TEST(Journal, EightProcessesOfFiveHundredResultsGiveFourThousandWholeLines) {
+  constexpr int PROCESSES = 8, RESULTS = 500;
+  const fs::path file = fresh_folder("processes") / "journal.csv";
+  std::vector<pid_t> children;
+  for (int p = 0; p < PROCESSES; ++p) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int failed = 0;
+      for (int i = 0; i < RESULTS; ++i) {
+        const std::string pupil = "p" + std::to_string(p) + "-" + std::to_string(i);
+        failed += platform::append_whole_line(file.string(),
+                                              services::journal_line(sample(), pupil, "pc"),
+                                              services::journal_header()) != 0;
+      }
+      ::_exit(failed == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::string text = read_all(file);
+  ASSERT_TRUE(text.starts_with(HEADER));
+  std::istringstream lines(text.substr(HEADER.size()));
+  std::set<std::string> pupils;
+  std::string line;
+  int count = 0;
+  const std::string expected_tail =
+      services::journal_line(sample(), "", "pc").substr(std::string("2027-01-09;09:05:07;").size());
+  while (std::getline(lines, line)) {
+    ++count;
+    // date;time;pupil;<the rest as written>
+    const auto third = line.find(';', line.find(';', line.find(';') + 1) + 1);
+    ASSERT_NE(third, std::string::npos) << line;
+    const auto second = line.rfind(';', third - 1);
+    pupils.insert(line.substr(second + 1, third - second - 1));
+    EXPECT_EQ(line.substr(third) + "\n", expected_tail) << line;
+  }
+  EXPECT_EQ(count, PROCESSES * RESULTS);
+  EXPECT_EQ(pupils.size(), static_cast<std::size_t>(PROCESSES * RESULTS));
+}
+
+// A journal that cannot be written is said once; the lesson goes on.
+TEST(Journal, AJournalThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
+  const fs::path dir = fresh_folder("unwritable");
+  std::ofstream(dir / "file") << "not a folder";
+  for (const std::string& path :
+       {std::string("/dev/full"), (dir / "file" / "journal.csv").string()}) {
+    fresh_machine();
+    services::keep_journal(path, "Аня", "pc");
+    services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
+    ::testing::internal::CaptureStderr();
+    for (int run = 0; run < 2; ++run) {
+      services::exercise_screen_shown();
+      std::string error;
+      ASSERT_TRUE(tk::load_key_script("wait 1 Enter", error)) << error;
+      services::show_grade(0);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    services::end_exercise();
+    services::set_result_sink(nullptr);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("algo: cannot write the journal \"" + path + "\""), std::string::npos)
+        << said;
+    EXPECT_EQ(trace_of("result").size(), 2u) << path;
+  }
+}
+
+TEST(Journal, ANamedPupilWinsOverTheAccountAndNoNameAtAllReadsAsWithoutAName) {
+  const fs::path file = fresh_folder("names") / "journal.csv";
+  for (const char* named : {"Петя", ""}) {
+    fresh_machine();
+    services::set_named_pupil(named);
+    services::keep_journal(file.string(), std::string(*named ? "account" : ""), "pc");
+    services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
+    services::exercise_screen_shown();
+    services::end_exercise();
+    services::set_result_sink(nullptr);
+  }
+  services::set_named_pupil("");
+  const std::string text = read_all(file);
+  EXPECT_NE(text.find(";Петя;pc;Алгоритмы. Часть 1;1;0;;0;0;0;0;прервано\r\n"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(";без имени;pc;"), std::string::npos) << text;
+  EXPECT_EQ(text.find("account"), std::string::npos) << text;
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# A demo in the window deals the same on every showing: one key script with
+# --clock, played three times at once on a private Xvfb, twice with the same
+# clock (the traces must be the same, byte for byte) and once a second later
+# (its deals must differ: the clock, not chance, made them the same).
+# Usage: demo_deals.sh ALGO_BINARY ALGO_RES. Exit 77: Xvfb missing.
+set -uo pipefail
+algo=$(realpath "$1")
+res=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../../scripts/xvfb.sh"
+command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
+
+work=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$work"' EXIT
+cp "$res" "$work/algo.res"
+cd "$work"
+start_xvfb || { echo "FAIL: Xvfb did not come up"; exit 1; }
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+# Часть 1 dealt after Enter; Часть 5 dealt after Enter, then again after a
+# verdict's pause, with no key to start it.
+cat >demo.keys <<'KEYS'
+Enter wait 20 Esc wait 5
+Down Down Down Down Enter wait 5
+Alt+G Enter wait 110
+"27" Enter wait 110
+wait 5 Esc wait 5 Esc
+KEYS
+pids=()
+for run in a:09:00:00 b:09:00:00 c:09:00:01; do
+  "$algo" --clock "${run#*:}" --keys demo.keys --trace "${run%%:*}.jsonl" \
+    >"${run%%:*}.out" 2>&1 &
+  pids+=($!)
+done
+failures=0
+for i in 0 1 2; do
+  wait "${pids[$i]}" || { echo "FAIL: run $i ended with $?: $(cat ./*.out)"; failures=1; }
+done
+[ "$failures" = 0 ] || exit 1
+
+deals() { grep -E '"x":50,"y":(57|67|77),|"ev":"digits","x":100,"y":64' "$1"; }
+if ! cmp -s a.jsonl b.jsonl; then
+  echo "FAIL: the same demo and clock gave two traces:"
+  diff a.jsonl b.jsonl | head -20
+  exit 1
+fi
+if [ "$(deals a.jsonl | grep -c digits)" != 2 ]; then
+  echo "FAIL: the demo did not reach the second example of Часть 5"
+  exit 1
+fi
+if [ "$(deals a.jsonl)" = "$(deals c.jsonl)" ]; then
+  echo "FAIL: a clock a second later dealt the same"
+  exit 1
+fi
+echo "the same trace twice ($(wc -l <a.jsonl) lines), another deal a second later"
