@@ -353,11 +353,13 @@
   // page from disk has no service worker.
   // A moment after the load (which may be over when the page's scripts come
   // packed), so that keeping the files does not slow the start.
+  // The tab's icon waits as well: the menu needs none of it.
   const keepSite = () => setTimeout(() => {
-    navigator.serviceWorker.register('sw.js').catch(() => {});
+    const icon = document.querySelector('link[data-later]');
+    if (icon) icon.href = icon.dataset.later;
+    if ('serviceWorker' in navigator && !window.ALGO_EMBEDDED && location.protocol !== 'file:')
+      navigator.serviceWorker.register('sw.js').catch(() => {});
   }, 1000);
-  if ('serviceWorker' in navigator && !window.ALGO_EMBEDDED && location.protocol !== 'file:') {
-    if (document.readyState === 'complete') keepSite();
-    else addEventListener('load', keepSite);
-  }
+  if (document.readyState === 'complete') keepSite();
+  else addEventListener('load', keepSite);
 })();
