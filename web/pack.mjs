@@ -53,6 +53,9 @@ const loader = `<script>
 `;
 let first = true;
 html = html.replace(tag, () => (first ? (first = false, loader) : ''));
+// The stylesheet in the page too: one response fewer before the menu.
+html = html.replace(/<link rel="stylesheet" href="([\w.]+)">/g,
+                    (_, name) => '<style>\n' + readFileSync(join(site, name), 'utf8') + '</style>');
 html = html.replace('<!-- :site -->',
                     `<link rel="preload" href="${packName}" as="fetch" crossorigin>\n<!-- :site -->`);
 writeFileSync(join(site, page), html);
