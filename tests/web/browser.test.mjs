@@ -12,7 +12,7 @@ import {after, before, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {serve} from '../../web/serve.mjs';
-import {launchChromium} from './chromium.mjs';
+import {launchChromium, pausedPage} from './chromium.mjs';
 import {press} from './keys.mjs';
 import {nativeShots as shotsOf} from './native.mjs';
 import {CLOCK, PLAYS} from './plays.mjs';
@@ -37,14 +37,7 @@ const nativeShots = play => shotsOf(nativeBuild, play, CLOCK);
 
 // A page whose errors are collected, with its clock paused.
 async function openPage(url) {
-  const page = await browser.context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push('page error: ' + e.message));
-  page.on('console', m => {
-    if (m.type() === 'error') errors.push('console error: ' + m.text());
-  });
-  await page.clock.install({time: new Date(2026, 0, 5, 8, 0, 0)});
-  await page.clock.pauseAt(new Date(2026, 0, 5, 8, 0, 1));
+  const {page, errors} = await pausedPage(browser.context);
   await page.goto(url);
   const cdp = await page.context().newCDPSession(page);
   return {page, cdp, errors};

@@ -45,6 +45,26 @@ export async function launchChromium({serviceWorkers = 'block'} = {}) {
   };
 }
 
+// A new page of the context whose errors (uncaught, or logged to the console
+// as errors) are collected.
+export async function watchedPage(context) {
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push('page error: ' + e.message));
+  page.on('console', m => {
+    if (m.type() === 'error') errors.push('console error: ' + m.text());
+  });
+  return {page, errors};
+}
+
+// The same, with the page's clock paused at the moment every play starts.
+export async function pausedPage(context) {
+  const watched = await watchedPage(context);
+  await watched.page.clock.install({time: new Date(2026, 0, 5, 8, 0, 0)});
+  await watched.page.clock.pauseAt(new Date(2026, 0, 5, 8, 0, 1));
+  return watched;
+}
+
 // A browser whose every new context starts with nothing cached (for loads
 // measured cold).
 export async function launchChromiumBrowser() {

@@ -10,7 +10,7 @@ import {after, before, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {serve} from '../../web/serve.mjs';
-import {launchChromium} from './chromium.mjs';
+import {launchChromium, pausedPage} from './chromium.mjs';
 import {CLOSE_GRADE, playSteps, ROUTES, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -30,12 +30,7 @@ after(async () => {
 });
 
 async function playPart(url, part) {
-  const page = await browser.context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push('page error: ' + e.message));
-  page.on('console', m => m.type() === 'error' && errors.push('console error: ' + m.text()));
-  await page.clock.install({time: new Date(2026, 0, 5, 8, 0, 0)});
-  await page.clock.pauseAt(new Date(2026, 0, 5, 8, 0, 1));
+  const {page, errors} = await pausedPage(browser.context);
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.firstDrawMs);
   const cdp = await page.context().newCDPSession(page);

@@ -17,7 +17,7 @@ import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
 import {serve} from '../../web/serve.mjs';
-import {launchChromium} from './chromium.mjs';
+import {launchChromium, pausedPage} from './chromium.mjs';
 import {runNative} from './native.mjs';
 import {CLOSE_GRADE, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
@@ -106,12 +106,7 @@ async function until(target, fn, what) {
 // Plays an item in the launcher; returns what the page reported, the calls
 // and the stored data model.
 async function playInPlatform(v, play, steps, {leave = false} = {}) {
-  const page = await browser.context.newPage();
-  const errors = [];
-  page.on('pageerror', e => errors.push('page error: ' + e.message));
-  page.on('console', m => m.type() === 'error' && errors.push('console error: ' + m.text()));
-  await page.clock.install({time: new Date(2026, 0, 5, 8, 0, 0)});
-  await page.clock.pauseAt(new Date(2026, 0, 5, 8, 0, 1));
+  const {page, errors} = await pausedPage(browser.context);
   const item = `pkg${v}/index.html?${play.part ? `part=${play.part}&` : ''}clock=${play.clock}`;
   const resume = play.resume ? `&resume=${encodeURIComponent(JSON.stringify(resumeData(v)))}` : '';
   await page.goto(`${base}launcher.html?v=${v}&learner=${encodeURIComponent(LEARNER)}` +
