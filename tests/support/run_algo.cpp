@@ -1,6 +1,5 @@
 #include "support/run_algo.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "support/png_files.h"
+#include "support/spawn.h"
 #include "text/cp866.h"
 
 namespace testing_support {
@@ -201,13 +201,7 @@ int run_process(const std::vector<std::string>& args, const fs::path& dir, int s
   const pid_t pid = fork();
   if (pid < 0) return -1;
   if (pid == 0) {
-    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = ::open("/dev/null", O_RDONLY);
-    if (o < 0 || e < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
-    dup2(in, 0);
-    dup2(o, 1);
-    dup2(e, 2);
+    enter_run_folder(out, err, dir);
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -23,6 +23,16 @@ std::string read_all(const fs::path& path) {
 
 }  // namespace
 
+void enter_run_folder(const std::string& out, const std::string& err, const fs::path& dir) {
+  const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const int in = ::open("/dev/null", O_RDONLY);
+  if (o < 0 || e < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
+  dup2(in, 0);
+  dup2(o, 1);
+  dup2(e, 2);
+}
+
 int start_program(const fs::path& dir, const std::vector<std::string>& args,
                   const std::function<void()>& in_child, const fs::path& program) {
   std::vector<std::string> all{program.empty() ? std::string(ALGO_BINARY) : program.string()};
@@ -33,13 +43,7 @@ int start_program(const fs::path& dir, const std::vector<std::string>& args,
   const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
   const pid_t pid = fork();
   if (pid != 0) return pid;
-  const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const int in = ::open("/dev/null", O_RDONLY);
-  if (o < 0 || e < 0 || in < 0 || chdir(dir.c_str()) != 0) _exit(126);
-  dup2(in, 0);
-  dup2(o, 1);
-  dup2(e, 2);
+  enter_run_folder(out, err, dir);
   // A test runner started in the background ignores SIGINT, and the program
   // would inherit that; and a SIGQUIT leaves no core here.
   for (int s = 1; s < NSIG; ++s) signal(s, SIG_DFL);

@@ -17,6 +17,13 @@ struct Ended {
   std::string out, err;
 };
 
+// In a forked child, before it starts a program: standard input from
+// /dev/null, output and error into the files out and err, dir the working
+// folder; the child ends with 126 when that fails. The paths are made before
+// the fork.
+void enter_run_folder(const std::string& out, const std::string& err,
+                      const std::filesystem::path& dir);
+
 // Starts the built program (or program) with args in dir (standard output and error into
 // dir/stdout.txt and dir/stderr.txt, standard input /dev/null, every signal's
 // action the default), calls in_child in the child just before it starts the
