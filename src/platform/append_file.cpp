@@ -1,17 +1,14 @@
 #include "platform/append_file.h"
 
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
+
+#include "platform/system/system.h"
 
 namespace platform {
 namespace {
+
+namespace os = system;
 
 // Closes the descriptor, which also gives back its lock.
 class Descriptor {
@@ -25,7 +22,7 @@ class Descriptor {
   int close() {
     const int fd = fd_;
     fd_ = -1;
-    return fd >= 0 && ::close(fd) != 0 ? errno : 0;
+    return fd >= 0 ? os::close_file(fd) : 0;
   }
 
  private:
@@ -34,7 +31,7 @@ class Descriptor {
 
 int write_all(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const long long n = os::write_some(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return EIO;
@@ -43,69 +40,41 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-int lock(int fd) {
-  while (::flock(fd, LOCK_EX) != 0)
-    if (errno != EINTR) return errno;
-  return 0;
-}
-
 }  // namespace
 
 int append_whole_line(const std::string& path, std::string_view line, std::string_view header) {
-  const std::filesystem::path file(path);
+  const std::filesystem::path file = os::path_of(path);
   std::error_code ec;
   if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec))
     std::filesystem::create_directories(file.parent_path(), ec);
-  Descriptor fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666));
+  Descriptor fd(os::open_file(path, os::Open::append));
   if (fd.get() < 0) return errno;
-  if (const int err = lock(fd.get())) return err;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return errno;
+  if (const int err = os::lock_file(fd.get(), true)) return err;
+  os::Kind kind{};
+  std::uint64_t size = 0;
+  if (const int err = os::file_kind(fd.get(), kind, size)) return err;
   // Only a regular file is a journal (a device such as /dev/full still
   // takes the write and reports its own error).
+  const bool regular = kind == os::Kind::regular;
   std::string bytes;
-  if (S_ISREG(st.st_mode) && st.st_size == 0) {
+  if (regular && size == 0) {
     bytes = header;
-  } else if (S_ISREG(st.st_mode)) {
+  } else if (regular) {
     char last = '\n';
-    if (::pread(fd.get(), &last, 1, st.st_size - 1) == 1 && last != '\n') bytes = "\r\n";
+    if (os::read_at(fd.get(), &last, 1, size - 1) == 1 && last != '\n') bytes = "\r\n";
   }
   bytes += line;
   int err = write_all(fd.get(), bytes);
-  if (err == 0 && S_ISREG(st.st_mode) && ::fsync(fd.get()) != 0) err = errno;
+  if (err == 0 && regular) err = os::sync_file(fd.get());
   // A line that did not go out whole is taken back: the next reader finds
   // the journal as it was.
-  if (err != 0 && S_ISREG(st.st_mode)) (void)::ftruncate(fd.get(), st.st_size);
+  if (err != 0 && regular) (void)os::truncate_file(fd.get(), size);
   if (err != 0) return err;
   return fd.close();
 }
 
-std::string computer_name() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return "";
-  return name;
-}
-
-std::string account_name() {
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::string buffer(size > 0 ? static_cast<std::size_t>(size) : 16384, '\0');
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
-    std::string full = found->pw_gecos ? found->pw_gecos : "";
-    full = full.substr(0, full.find(','));
-    if (!full.empty()) return full;
-    if (found->pw_name && *found->pw_name) return found->pw_name;
-  }
-  const char* user = std::getenv("USER");
-  return user ? user : "";
-}
-
-std::string user_data_folder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share";
-  return "";
-}
+std::string computer_name() { return os::computer_name(); }
+std::string account_name() { return os::account_name(); }
+std::string user_data_folder() { return os::user_data_folder(); }
 
 }  // namespace platform

@@ -19,9 +19,9 @@ int append_whole_line(const std::string& path, std::string_view line, std::strin
 // The computer's name; "" when the system cannot tell.
 std::string computer_name();
 // The full name of the account the program runs under (its first GECOS
-// field), else its login name; "" when neither is known.
+// field), else its login name (on Windows the login name); "" when neither is known.
 std::string account_name();
-// $XDG_DATA_HOME, else $HOME/.local/share; "" without either.
+// $XDG_DATA_HOME, else $HOME/.local/share (%APPDATA% on Windows); "" without either.
 std::string user_data_folder();
 
 }  // namespace platform

@@ -1,20 +1,19 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
+#include "platform/system/system.h"
 #include "replay/key_script.h"
 
 namespace replay {
 namespace {
 
+namespace os = platform::system;
+
 // Closes the descriptor however the reading ends.
 struct Descriptor {
   int fd = -1;
   ~Descriptor() {
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) (void)os::close_file(fd);
   }
 };
 
@@ -24,13 +23,14 @@ bool read_key_script_file(const std::string& name, std::string& text, std::strin
   const std::string what = "the key script \"" + name + "\"";
   text.clear();
   // Non-blocking, so that opening a FIFO does not wait for a writer.
-  Descriptor file{::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  Descriptor file{os::open_file(name, os::Open::read)};
   if (file.fd < 0) {
     error = "cannot read " + what + ": " + std::strerror(errno);
     return false;
   }
-  struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  os::Kind kind{};
+  std::uint64_t size = 0;
+  if (os::file_kind(file.fd, kind, size) != 0 || kind != os::Kind::regular) {
     error = "cannot read " + what + ": not a regular file";
     return false;
   }
@@ -38,8 +38,8 @@ bool read_key_script_file(const std::string& name, std::string& text, std::strin
     error = what + " is larger than " + std::to_string(KEY_SCRIPT_MAX_BYTES >> 20) + " MB";
     return false;
   };
-  if (static_cast<std::uintmax_t>(st.st_size) > KEY_SCRIPT_MAX_BYTES) return too_big();
-  text.resize(static_cast<std::size_t>(st.st_size));
+  if (size > KEY_SCRIPT_MAX_BYTES) return too_big();
+  text.resize(static_cast<std::size_t>(size));
   std::size_t got = 0;
   // One byte more than the cap, in case the file grew since fstat.
   for (;;) {
@@ -47,7 +47,7 @@ bool read_key_script_file(const std::string& name, std::string& text, std::strin
       if (text.size() > KEY_SCRIPT_MAX_BYTES) return too_big();
       text.resize(std::min(KEY_SCRIPT_MAX_BYTES + 1, text.size() + 4096));
     }
-    const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
+    const long long n = os::read_some(file.fd, text.data() + got, text.size() - got);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;

@@ -1,10 +1,6 @@
 #include "start/start.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
+#include "platform/system/system.h"
 #include "replay/png.h"
 #include "replay/scripted_run.h"
 #include "start/command_line.h"
@@ -33,20 +30,6 @@ constexpr bool PAGE_BACKEND = false;
 int refuse(const std::string& message, int code = 64) {
   std::fprintf(stderr, "algo: %s\n", message.c_str());
   return code;
-}
-
-// A program started with standard input, output or error closed would give
-// their numbers to the first files it opens, and its messages would land in
-// them (in the trace): they are taken by /dev/null first.
-void reserve_standard_streams() {
-  for (int fd = 0; fd <= 2; ++fd)
-    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-      const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-      if (null >= 0 && null != fd) {
-        ::dup2(null, fd);
-        ::close(null);
-      }
-    }
 }
 
 // The window keeps a journal unless told otherwise; a headless run and a
@@ -71,12 +54,16 @@ void describe_lesson(const Options& options, shell::Lesson& lesson) {
 }  // namespace
 
 int start_program(int argc, char** argv, shell::Lesson& lesson) {
-  reserve_standard_streams();
-  // A reader that goes away is a write that fails (exit 74), not a silent death.
-  std::signal(SIGPIPE, SIG_IGN);
+  // Standard streams closed at the start would give their numbers to the
+  // first files opened, and messages would land in them (in the trace).
+  platform::system::prepare_process();
+  const std::vector<std::string> arguments = platform::system::arguments(argc, argv);
+  std::vector<char*> utf8_argv;
+  for (const std::string& a : arguments) utf8_argv.push_back(const_cast<char*>(a.c_str()));
+  utf8_argv.push_back(nullptr);
   Options options;
   std::string error;
-  if (!parse_command_line(argc, argv, options, error))
+  if (!parse_command_line(static_cast<int>(arguments.size()), utf8_argv.data(), options, error))
     return refuse(error + "\nTry \"algo --help\" for the options.");
   if (options.help || options.version) {
     std::fputs((options.help ? help_text() : version_text()).c_str(), stdout);
@@ -94,8 +81,9 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
       return refuse(error);
   }
   std::error_code ec;
-  if (!options.shots.empty() && !std::filesystem::is_directory(options.shots, ec) &&
-      !std::filesystem::create_directories(options.shots, ec))
+  const std::filesystem::path shots_folder = platform::system::path_of(options.shots);
+  if (!options.shots.empty() && !std::filesystem::is_directory(shots_folder, ec) &&
+      !std::filesystem::create_directories(shots_folder, ec))
     return refuse("cannot make the shots folder \"" + options.shots + "\": " + ec.message(),
                   EXIT_WRITE_FAILED);
 
@@ -110,7 +98,8 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
     return 1;
   }
   std::string problem;
-  if (!options.trace.empty() && !trace::open_trace_file(options.trace, problem)) {
+  if (!options.trace.empty() &&
+      !trace::open_trace_file(platform::system::path_of(options.trace), problem)) {
     backend->shutdown();
     return refuse("cannot write the trace file \"" + options.trace + "\": " + problem,
                   EXIT_WRITE_FAILED);
@@ -118,7 +107,7 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
 
   platform::install_machine(std::move(backend));
   std::optional<replay::ShotFolder> shots;
-  if (!options.shots.empty()) shots = replay::ShotFolder{options.shots, replay::write_shot};
+  if (!options.shots.empty()) shots = replay::ShotFolder{shots_folder, replay::write_shot};
   platform::machine().driver = std::make_unique<replay::ScriptedRun>(
       std::move(script), std::move(shots), options.linger_ticks.value_or(DEFAULT_LINGER_TICKS));
   platform::set_heap_limit(options.heap_limit);

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Cross-builds the program for 64-bit Windows with Debian's mingw-w64 into
+# build-win/ (or $1): SDL2 first, from Debian's own source package, as a
+# static library cached in $ALGO_WIN_CACHE (default build-win/cache) under
+# the source's version; then algo.exe, linked statically so that it needs
+# only Windows' own DLLs (checked). The build-time tools are built for this
+# machine in build-win/host and given to the cross build.
+set -euo pipefail
+ALGO_ROOT=$(cd "$(dirname "$0")/.." && pwd)
+source "$ALGO_ROOT/scripts/common.sh"
+source "$ALGO_ROOT/scripts/windows_common.sh"
+install_missing "${ALGO_WINDOWS_PACKAGES[@]}"
+dir=${1:-$ALGO_ROOT/build-win}
+cache=${ALGO_WIN_CACHE:-$dir/cache}
+mkdir -p "$dir" "$cache"
+
+# Debian's source packages: a deb-src line beside each deb one, where missing.
+ensure_deb_src() {
+  if apt-get source --print-uris libsdl2 >/dev/null 2>&1; then return; fi
+  local list=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$list" ]; then
+    sed 's/^Types: deb$/Types: deb-src/' "$list" | as_root tee /etc/apt/sources.list.d/algo-deb-src.sources >/dev/null
+  else
+    grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      as_root tee /etc/apt/sources.list.d/algo-deb-src.list >/dev/null
+  fi
+  as_root apt-get update -qq
+}
+
+# fetch_source PACKAGE: unpacks Debian's source of PACKAGE (its patches
+# applied) once into the cache and prints its folder.
+fetch_source() {
+  local package=$1 version folder
+  version=$(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -V | tail -n 1)
+  folder="$cache/src/$package-$version"
+  if [ ! -f "$folder/.unpacked" ]; then
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    (cd "$folder" && apt-get source -qq "$package" >/dev/null 2>&1 ||
+      { echo "apt-get source $package failed" >&2; exit 1; })
+    touch "$folder/.unpacked"
+  fi
+  echo "$folder"
+}
+
+# SDL2, static, for mingw; rebuilt only for a new source version.
+build_sdl2() {
+  local src prefix log
+  src=$(fetch_source libsdl2)
+  prefix="$cache/sdl2-$(basename "$src" | sed 's/^libsdl2-//')"
+  if [ -f "$prefix/.built" ]; then
+    echo "$prefix"
+    return
+  fi
+  log=$(mktemp)
+  local tree
+  tree=$(find "$src" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n 1)
+  rm -rf "$prefix" "$cache/sdl2-build"
+  if ! cmake -S "$tree" -B "$cache/sdl2-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ALGO_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF >"$log" 2>&1 ||
+    ! cmake --build "$cache/sdl2-build" -j"${ALGO_JOBS:-4}" >>"$log" 2>&1 ||
+    ! cmake --install "$cache/sdl2-build" >>"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+  rm -rf "$cache/sdl2-build"
+  touch "$prefix/.built"
+  echo "$prefix"
+}
+
+ensure_deb_src
+start=$SECONDS
+sdl2=$(build_sdl2)
+echo "SDL2 for Windows: $sdl2 ($((SECONDS - start)) s)"
