@@ -11,6 +11,7 @@ source "$ALGO_ROOT/scripts/common.sh"
 source "$ALGO_ROOT/scripts/windows_common.sh"
 install_missing "${ALGO_WINDOWS_PACKAGES[@]}"
 dir=${1:-$ALGO_ROOT/build-win}
+[ -n "${ALGO_WIN_CMAKE_ARGS+x}" ] || ALGO_WIN_CMAKE_ARGS=()
 cache=${ALGO_WIN_CACHE:-$dir/cache}
 mkdir -p "$dir" "$cache"
 
@@ -75,4 +76,36 @@ build_sdl2() {
 ensure_deb_src
 start=$SECONDS
 sdl2=$(build_sdl2)
-echo "SDL2 for Windows: $sdl2 ($((SECONDS - start)) s)"
+echo "SDL2 for Windows: $(basename "$sdl2") ($((SECONDS - start)) s)"
+export WINEPREFIX=${WINEPREFIX:-$dir/wine}
+"$ALGO_ROOT/scripts/wine.sh" cmd /c exit 0 >/dev/null 2>&1 || true  # makes the prefix once
+
+# The program; the build-time tools run through wine, so that algo.res is
+# made by the same code as on Linux. -O2: GCC 12 warns falsely at -O3.
+mingw=/usr/x86_64-w64-mingw32
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+if ! { cmake -S "$ALGO_ROOT" -B "$dir/algo" -G Ninja "${launcher[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE="$ALGO_ROOT/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
+  -DSDL2_DIR="$sdl2/lib/cmake/SDL2" \
+  -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" \
+  -DCMAKE_CROSSCOMPILING_EMULATOR="$ALGO_ROOT/scripts/wine.sh" \
+  -DALGO_TESTS="${ALGO_WIN_TESTS:-OFF}" "${ALGO_WIN_CMAKE_ARGS[@]}" &&
+  cmake --build "$dir/algo" -j"${ALGO_JOBS:-4}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  exit 1
+fi
+# Only Windows' own DLLs: nothing to ship beside the program.
+for exe in "$dir"/algo/*.exe; do
+  own=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' |
+    grep -viE '^(advapi32|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|setupapi|shell32|user32|version|winmm|ws2_32|ucrtbase|api-ms-win-.*)\.dll$' || true)
+  if [ -n "$own" ]; then
+    echo "$exe needs DLLs that Windows does not have: $own" >&2
+    exit 1
+  fi
+done
+ls -l "$dir"/algo/*.exe "$dir/algo/algo.res"

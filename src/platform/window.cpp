@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -69,12 +70,13 @@ void set_own_icon(SDL_Window* window) {
 }
 
 std::uint64_t local_microseconds_since_midnight() {
-  timespec now{};
-  std::timespec_get(&now, TIME_UTC);
-  const std::tm local = system::local_time(now.tv_sec);
+  const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  const std::tm local = system::local_time(static_cast<std::time_t>(now / 1'000'000));
   const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 +
                                                   std::min(local.tm_sec, 59));
-  return seconds * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec / 1000);
+  return seconds * 1'000'000 + static_cast<std::uint64_t>(now % 1'000'000);
 }
 
 // Milliseconds on SDL's clock as sixteenths of a tick, and back (rounded up).
@@ -88,7 +90,9 @@ Uint64 ms_of_subticks(std::uint64_t subticks) {
 // so that a failure reports a single line of our own. Windows' own video
 // driver says nothing there.
 #if defined(_WIN32)
-struct QuietStderr {};
+struct QuietStderr {
+  QuietStderr() {}
+};
 #else
 class QuietStderr {
  public:
