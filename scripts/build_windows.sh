@@ -73,12 +73,43 @@ build_sdl2() {
   echo "$prefix"
 }
 
+# GoogleTest for the unit tests, from the sources Debian's libgtest-dev
+# carries; rebuilt only for a new version of the package.
+build_gtest() {
+  local version prefix log
+  version=$(dpkg-query -W -f '${Version}' libgtest-dev)
+  prefix="$cache/gtest-$version"
+  if [ ! -f "$prefix/.built" ]; then
+    log=$(mktemp)
+    rm -rf "$prefix" "$cache/gtest-build"
+    if ! { cmake -S /usr/src/googletest -B "$cache/gtest-build" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$ALGO_ROOT/cmake/mingw-w64-x86_64.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF \
+      -Dgtest_disable_pthreads=OFF &&
+      cmake --build "$cache/gtest-build" -j"${ALGO_JOBS:-4}" &&
+      cmake --install "$cache/gtest-build"; } >"$log" 2>&1; then
+      cat "$log" >&2
+      rm -f "$log"
+      exit 1
+    fi
+    rm -f "$log"
+    rm -rf "$cache/gtest-build"
+    touch "$prefix/.built"
+  fi
+  echo "$prefix"
+}
+
 ensure_deb_src
 start=$SECONDS
 sdl2=$(build_sdl2)
 echo "SDL2 for Windows: $(basename "$sdl2") ($((SECONDS - start)) s)"
 export WINEPREFIX=${WINEPREFIX:-$dir/wine}
 "$ALGO_ROOT/scripts/wine.sh" cmd /c exit 0 >/dev/null 2>&1 || true  # makes the prefix once
+
+if [ "${ALGO_WIN_TESTS:-OFF}" = ON ]; then
+  install_missing libgtest-dev
+  ALGO_WIN_CMAKE_ARGS+=(-DGTest_DIR="$(build_gtest)/lib/cmake/GTest")
+fi
 
 # The program; the build-time tools run through wine, so that algo.res is
 # made by the same code as on Linux. -O2: GCC 12 warns falsely at -O3.

@@ -57,13 +57,9 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   // Standard streams closed at the start would give their numbers to the
   // first files opened, and messages would land in them (in the trace).
   platform::system::prepare_process();
-  const std::vector<std::string> arguments = platform::system::arguments(argc, argv);
-  std::vector<char*> utf8_argv;
-  for (const std::string& a : arguments) utf8_argv.push_back(const_cast<char*>(a.c_str()));
-  utf8_argv.push_back(nullptr);
   Options options;
   std::string error;
-  if (!parse_command_line(static_cast<int>(arguments.size()), utf8_argv.data(), options, error))
+  if (!parse_command_line(argc, argv, options, error))
     return refuse(error + "\nTry \"algo --help\" for the options.");
   if (options.help || options.version) {
     std::fputs((options.help ? help_text() : version_text()).c_str(), stdout);

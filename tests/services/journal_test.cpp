@@ -1,7 +1,9 @@
 #include "services/journal.h"
 
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -97,7 +99,9 @@ TEST(Journal, AppendsWholeLinesAfterTheHeaderOfANewFileAndEndsALineLeftOpen) {
 }
 
 // Eight programs writing one journal at once: every line whole, none lost,
-// the header once at the top.
+// the header once at the top. Linux only (fork): under wine,
+// scripts/windows_journal.py runs programs at once on one journal.
+#if !defined(_WIN32)
 TEST(Journal, EightProcessesOfFiveHundredResultsGiveFourThousandWholeLines) {
   constexpr int PROCESSES = 8, RESULTS = 500;
   const fs::path file = fresh_folder("processes") / "journal.csv";
@@ -142,6 +146,7 @@ TEST(Journal, EightProcessesOfFiveHundredResultsGiveFourThousandWholeLines) {
   EXPECT_EQ(count, PROCESSES * RESULTS);
   EXPECT_EQ(pupils.size(), static_cast<std::size_t>(PROCESSES * RESULTS));
 }
+#endif
 
 // A journal that cannot be written is said once; the lesson goes on.
 TEST(Journal, AJournalThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
