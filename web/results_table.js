@@ -211,9 +211,11 @@ globalThis.AlgoClassTable = (() => {
                                        : values.get(a) - values.get(b);
         return (sort.down ? -d : d) || collator.compare(names.get(a), names.get(b));
       });
+      // Rows appended, not inserted: insertRow() counts the rows before it
+      // each time, a class of 100 000 drawn in minutes.
       const body = element('tbody');
       for (const p of order) {
-        const row = body.insertRow();
+        const row = body.appendChild(element('tr'));
         const th = element('th', {scope: 'row'});
         const box = element('input', {type: 'checkbox', class: 'pick-row', 'aria-label': 'Отметить для объединения'});
         box.dataset.key = p.key;
@@ -224,7 +226,7 @@ globalThis.AlgoClassTable = (() => {
         if (here) th.appendChild(element('span', {class: 'here'}, here.part ? ' ● ' + here.part : ' ● в меню'));
         row.appendChild(th);
         for (const n of parts()) {
-          const td = row.insertCell();
+          const td = row.appendChild(element('td'));
           const c = p.cells[n];
           if (!c) continue;
           td.dataset.key = p.key;

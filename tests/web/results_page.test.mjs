@@ -14,6 +14,7 @@ import {after, before, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchChromium, watchedPage} from './chromium.mjs';
+import {startStandIn} from './class_standin.mjs';
 import {runNative} from './native.mjs';
 import {CLOSE_GRADE, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
@@ -352,4 +353,77 @@ test('a small class prints large, with the legend, the dates and the class name'
     assert.ok(text.includes(words), `printed: ${words}`);
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+// The teacher's live page from the site, served by a stand-in of the class
+// server (tests/web/class_standin.mjs) on 127.0.0.1: a pupil joins, a result
+// arrives, the table and the list of who is here follow; nothing is asked
+// of any other address.
+test('the teacher page: the address, who is here, results as they come, the end', async () => {
+  const server = await startStandIn({site: join(webBuild, 'site'), roster: ['Иванова Маша']});
+  const origin = `http://127.0.0.1:${server.port}`;
+  const {page, errors} = await watchedPage(browser.context);
+  const requests = [];
+  page.on('request', r => requests.push(r.url()));
+  await page.setViewportSize({width: 1280, height: 800});
+  const sendAs = (events, computer = 'к3') => fetch(`${origin}/api/send?class=${server.code}`, {
+    method: 'POST', headers: {'content-type': 'application/json'},
+    body: JSON.stringify({device: 'k3J9xQ2m', computer, events}),
+  }).then(r => r.json());
+  // A result written before the page opened comes with the journal.
+  await sendAs([{id: 'k3J9xQ2m-1', ev: 'result', pupil: 'Петя Сидоров', part: 'part3', stage: 1, status: 'graded',
+                 errors: 0, grade: 5, right: 10, wrong: 0, hints: 0, seconds: 40, date: '2027-01-15',
+                 time: '09:01:00'}]);
+  try {
+    // A forged key is told so.
+    await page.goto(`${origin}/teacher.html#key=00000000000000000000000000000000`);
+    await page.waitForFunction(() => /Ключ учителя не подходит/.test(document.getElementById('status').textContent));
+    // The browser logs the 403 it was given.
+    assert.ok(errors.every(e => /403/.test(e)), errors.join('\n'));
+    errors.length = 0;
+
+    await page.goto(`${origin}/teacher.html#key=${server.key}`);
+    await page.reload();
+    await page.waitForFunction(() => document.querySelectorAll('#class tbody tr').length === 1);
+    assert.equal(await page.textContent('#address'), `127.0.0.1:${server.port}/?class=${server.code}`);
+    assert.equal(await page.textContent('#code'), server.code);
+    assert.match(await page.textContent('#network'), /только для этого компьютера/);
+    assert.ok(await page.$eval('#qr', img => img.complete && img.naturalWidth > 0), 'the QR code shown');
+    assert.equal(await page.getAttribute('#journal', 'href'), `api/teacher/journal.csv?key=${server.key}`);
+
+    // A pupil joins and plays stage 1 of Часть 2: here, in Часть 2, the
+    // cell says how far; the roster's «Иванова Маша» is the typed name.
+    assert.deepEqual(await sendAs([{id: 'k3J9xQ2m-2', ev: 'here', pupil: 'Маша Иванова', part: 'part2'}]),
+                     {ack: ['k3J9xQ2m-2']});
+    await page.waitForFunction(() => /Маша Иванова/.test(document.getElementById('here').textContent));
+    assert.match(await page.textContent('#here'), /Маша Иванова — Часть 2, к3/);
+    assert.equal(await page.textContent('#here-count'), '2');
+    await sendAs([{id: 'k3J9xQ2m-3', ev: 'result', pupil: 'Маша Иванова', part: 'part2', stage: 1,
+                   status: 'graded', errors: 1, grade: 4, right: 5, wrong: 1, hints: 0, seconds: 53,
+                   date: '2027-01-15', time: '09:05:07'}]);
+    await page.waitForFunction(() => document.querySelectorAll('#class tbody tr').length === 2);
+    const row = await page.$eval('#class tbody tr:first-child', tr => [...tr.cells].map(c => c.textContent));
+    assert.deepEqual(row.slice(0, 3), ['Маша Иванова ● Часть 2', '', 'этап 1 из 2 · 1× · 0:53']);
+    assert.match(await page.textContent('#here'), /последний результат: Часть 2, этап 1: оценка 4 \(09:05:07\)/);
+    assert.match(await page.textContent('#summary'), /Результатов: 2, учеников: 2/);
+    if (shots) {
+      mkdirSync(shots, {recursive: true});
+      await page.screenshot({path: join(shots, 'teacher.png')});
+    }
+
+    // The journal as the server keeps it.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#journal')]);
+    assert.equal(readFileSync(await download.path(), 'utf8').trim().split('\r\n').length, 3);
+
+    page.once('dialog', d => d.accept());
+    await page.click('#stop');
+    await page.waitForFunction(() => document.body.classList.contains('ended'));
+    assert.ok(server.stopped);
+    assert.match(await page.textContent('#status'), /Урок закончен/);
+    assert.deepEqual(errors, []);
+    assert.deepEqual(requests.filter(u => !u.startsWith(origin + '/') && !u.startsWith('data:')), []);
+  } finally {
+    await page.close();
+    await server.close();
+  }
 });
