@@ -1,4 +1,4 @@
-#include "platform/window_wayland.h"
+#include "platform/window/wayland.h"
 
 // SDL's window information names X11's types where SDL was built with X11;
 // a build without X11's headers leaves them out (the information's size does

@@ -1,4 +1,4 @@
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 #include <SDL.h>
 #if !defined(_WIN32)
@@ -22,9 +22,9 @@
 #include "platform/machine.h"
 #include "platform/system/system.h"
 #include "platform/wait.h"
-#include "platform/window_keys.h"
-#include "platform/window_wayland.h"
-#include "platform/window_x11.h"
+#include "platform/window/keys.h"
+#include "platform/window/wayland.h"
+#include "platform/window/x11.h"
 #include "trace/trace_sink.h"
 
 namespace platform {
