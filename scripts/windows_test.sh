@@ -3,13 +3,14 @@
 # unit tests (those that start the program with fork are Linux's), algo.res
 # byte for byte the Linux build's, every golden play against the Linux
 # program, the journal (a Cyrillic pupil, programs at once, programs
-# killed), the window on a private Xvfb, and the installer installed,
-# played and removed silently. Folders: build/ (Linux), build-win/.
+# killed), the window on a private Xvfb, and the packages (./package.sh
+# --windows): the installer installed, played and removed silently, the zip.
+# Folders: build/ (Linux), build-web/ (the pages the packages carry), build-win/.
 set -euo pipefail
 ALGO_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
 source "$ALGO_ROOT/scripts/windows_common.sh"
-install_missing "${ALGO_WINDOWS_PACKAGES[@]}" libgtest-dev python3 xvfb xdotool imagemagick
+install_missing "${ALGO_WINDOWS_PACKAGES[@]}" libgtest-dev python3 xvfb xdotool imagemagick unzip
 win=$ALGO_ROOT/build-win
 export WINEPREFIX=$win/wine WINEDEBUG=-all
 wine=$ALGO_ROOT/scripts/wine.sh
@@ -24,10 +25,14 @@ ALGO_WIN_TESTS=ON timed "$ALGO_ROOT/scripts/build_windows.sh" "$win"
 cmp "$ALGO_ROOT/build/algo.res" "$win/algo/algo.res"
 echo "algo.res: the same bytes as the Linux build's"
 
-# One wine server for all the runs, its own processes started once with
-# their output elsewhere (they would hold a run's pipes open).
+# One X server and one wine server for all the runs; wine's own processes
+# (its desktop among them) start once, on that display, with their output
+# elsewhere (they would hold a run's pipes open).
+source "$ALGO_ROOT/scripts/xvfb.sh"
+/usr/lib/wine/wineserver -k 2>/dev/null || true
+start_xvfb 1600x1200x24
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
 /usr/lib/wine/wineserver -p 2>/dev/null || true
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1
 
 (cd "$win/algo" && timed ctest -j"${ALGO_JOBS:-2}" --output-on-failure --timeout 120 | tail -n 3)
@@ -37,3 +42,7 @@ timed python3 "$ALGO_ROOT/scripts/windows_golden.py" "$ALGO_ROOT/build/algo" "$e
 timed python3 "$ALGO_ROOT/scripts/windows_journal.py" "$exe" "$ALGO_ROOT/build/algo.res" "$wine" \
   "$win/journal"
 timed "$ALGO_ROOT/scripts/windows_window.sh" "$exe" "$ALGO_ROOT/build/algo.res" "$wine" "$win/window"
+timed "$ALGO_ROOT/scripts/package_windows.sh"
+version=$(sed -n 's/^project(algo VERSION \([0-9.]*\).*/\1/p' "$ALGO_ROOT/CMakeLists.txt")
+timed "$ALGO_ROOT/scripts/windows_installer.sh" "$win/algo-$version-windows-setup.exe" \
+  "$win/algo-$version-windows.zip" "$wine" "$win/installer"

@@ -4,6 +4,7 @@
 # and sampled back), keys from the X server reach the program (into "Часть 3"
 # and out, seen in the trace and in the journal it keeps in %APPDATA%), and
 # F10 ends it with 0. Usage: windows_window.sh ALGO_EXE ALGO_RES WINE OUT_DIR
+# (on DISPLAY when set, else on an Xvfb of its own).
 set -uo pipefail
 exe=$(realpath "$1")
 res=$(realpath "$2")
@@ -25,7 +26,11 @@ fail() {
 }
 ALGO_PID=
 trap '[ -n "$ALGO_PID" ] && kill "$ALGO_PID" 2>/dev/null; stop_xvfb' EXIT
-start_xvfb 1600x1200x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
+# wine's desktop takes the display it first started on: the caller's, when
+# it has one (scripts/windows_test.sh).
+if [ -z "${DISPLAY:-}" ]; then
+  start_xvfb 1600x1200x24 || { echo "FAIL: Xvfb did not start"; exit 1; }
+fi
 
 # The journal of a window run goes to %APPDATA%\algo\journal.csv.
 appdata=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
