@@ -37,6 +37,14 @@ trap '/usr/lib/wine/wineserver -k 2>/dev/null || true; stop_xvfb' EXIT
 
 (cd "$win/algo" && timed ctest -j"${ALGO_JOBS:-2}" --output-on-failure --timeout 120 | tail -n 3)
 exe=$win/algo/algo.exe
+# A program of the GUI subsystem started from cmd.exe's console (on a
+# terminal of its own, as script gives it) prints there, UTF-8 letters whole.
+console=$(cd "$win/algo" && timeout 60 script -qec "$wine cmd /c algo.exe --version" /dev/null)
+if [[ "$console" != *"Алгоритмы 1."* ]]; then
+  echo "algo --version in cmd.exe's console printed: $console" >&2
+  exit 1
+fi
+echo "algo --version prints in cmd.exe's console"
 timed python3 "$ALGO_ROOT/scripts/windows_golden.py" "$ALGO_ROOT/build/algo" "$exe" \
   "$ALGO_ROOT/build/algo.res" "$wine" "$win/golden"
 timed python3 "$ALGO_ROOT/scripts/windows_journal.py" "$exe" "$ALGO_ROOT/build/algo.res" "$wine" \

@@ -194,6 +194,12 @@ void prepare_process() {
   if (_fileno(stdout) < 0) (void)std::freopen("NUL", "w", stdout);
   if (_fileno(stderr) < 0) (void)std::freopen("NUL", "w", stderr);
   for (std::FILE* stream : {stdin, stdout, stderr}) (void)::_setmode(_fileno(stream), _O_BINARY);
+  // The runtime writes to a console byte by byte, and a console shows the
+  // bytes of one UTF-8 letter written apart as two wrong ones: whole lines
+  // go out at each flush instead.
+  static char output_buffer[4096], error_buffer[4096];
+  if (::_isatty(_fileno(stdout))) std::setvbuf(stdout, output_buffer, _IOFBF, sizeof output_buffer);
+  if (::_isatty(_fileno(stderr))) std::setvbuf(stderr, error_buffer, _IOFBF, sizeof error_buffer);
   ::SetConsoleOutputCP(CP_UTF8);
 }
 
