@@ -8,8 +8,8 @@
 #include "platform/platform.h"
 #include "services/background.h"
 #include "services/journal.h"
+#include "services/lesson.h"
 #include "services/main_font.h"
-#include "services/results.h"
 #include "shell/menu_items.h"
 #include "shell/start_screens.h"
 
