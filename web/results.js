@@ -2,9 +2,9 @@
 // this computer, and shown as a table of pupils and exercises with a chart.
 'use strict';
 (() => {
-  const EXERCISES = [1, 2, 3, 4, 5, 6];
+  const EXERCISES = globalThis.AlgoExercises.map(e => e.n);
   // The stage or set whose grade ends a try of an exercise.
-  const FINAL_STAGE = {2: 2, 5: 3, 6: 3};
+  const FINAL_STAGE = Object.fromEntries(globalThis.AlgoExercises.map(e => [e.n, e.stages]));
   const COLOURS = {5: '#2e9e44', 4: '#8cc63f', 3: '#f2c230', 2: '#f08a24', 1: '#d9342b'};
 
   const sources = [];  // {name, rows, bad}
