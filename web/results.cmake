@@ -9,8 +9,8 @@ add_custom_command(
   COMMENT "Writing exercises.js"
   VERBATIM)
 set(ALGO_RESULTS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/results.html ${CMAKE_CURRENT_LIST_DIR}/results.css
-                         ${CMAKE_CURRENT_LIST_DIR}/results.js ${CMAKE_CURRENT_LIST_DIR}/journal.js
-                         ${ALGO_EXERCISES_JS})
+                         ${CMAKE_CURRENT_LIST_DIR}/results.js ${CMAKE_CURRENT_LIST_DIR}/results_table.js
+                         ${CMAKE_CURRENT_LIST_DIR}/journal.js ${ALGO_EXERCISES_JS})
 set(ALGO_RESULTS_PAGE ${CMAKE_BINARY_DIR}/results.html)
 add_custom_command(
   OUTPUT ${ALGO_RESULTS_PAGE}
