@@ -18,7 +18,10 @@ bool translating = false;
 
 bool russian_locale(const char* lc_all, const char* lc_messages, const char* lang) {
   for (const char* value : {lc_all, lc_messages, lang})
-    if (value && *value) return std::string_view(value).starts_with("ru");
+    if (value && *value) {
+      const std::string_view v(value);
+      return v == "ru" || v.starts_with("ru_") || v.starts_with("ru.") || v.starts_with("ru@");
+    }
   return false;
 }
 

@@ -16,7 +16,7 @@ namespace text {
 void init_messages(const std::string& locale_folder);
 
 // Whether the locale variables ask for Russian: the first of LC_ALL,
-// LC_MESSAGES and LANG that is set and not empty begins with "ru".
+// LC_MESSAGES and LANG that is set and not empty is "ru" or "ru_…".
 bool russian_locale(const char* lc_all, const char* lc_messages, const char* lang);
 
 // The message in the chosen language (the English one when untranslated).
