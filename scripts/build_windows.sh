@@ -104,7 +104,7 @@ start=$SECONDS
 sdl2=$(build_sdl2)
 echo "SDL2 for Windows: $(basename "$sdl2") ($((SECONDS - start)) s)"
 export WINEPREFIX=${WINEPREFIX:-$dir/wine}
-"$ALGO_ROOT/scripts/wine.sh" cmd /c exit 0 >/dev/null 2>&1 || true  # makes the prefix once
+"$ALGO_ROOT/scripts/wine.sh" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # makes the prefix once
 
 if [ "${ALGO_WIN_TESTS:-OFF}" = ON ]; then
   install_missing libgtest-dev

@@ -37,6 +37,9 @@ def prepare(run, program, res, clock, options):
             res_kind = value
         elif key in ("heap-limit", "part", "pupil"):
             args += ["--" + key, value]
+        elif key == "roster":
+            shutil.copy(GOLDEN / "plays" / value, run / value)
+            args += ["--roster", value]
         elif key == "ask-name":
             args.append("--ask-name")
         elif key == "linger":

@@ -105,6 +105,33 @@ std::string user_data_folder() {
   return "";
 }
 
+std::string home_folder() {
+  const char* home = std::getenv("HOME");
+  return home ? home : "";
+}
+
+std::vector<std::string> settings_folders() {
+  // Relative folders in the variables are ignored, as the XDG rules ask.
+  const auto absolute = [](std::string_view folder) {
+    return !folder.empty() && folder.front() == '/';
+  };
+  std::vector<std::string> folders;
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  std::string_view list = dirs && *dirs ? dirs : "/etc/xdg";
+  while (!list.empty()) {
+    const auto colon = list.find(':');
+    const std::string_view folder = list.substr(0, colon);
+    // The last-named is the weakest.
+    if (absolute(folder)) folders.insert(folders.begin(), std::string(folder));
+    list.remove_prefix(colon == std::string_view::npos ? list.size() : colon + 1);
+  }
+  if (const char* home = std::getenv("XDG_CONFIG_HOME"); home && absolute(home))
+    folders.emplace_back(home);
+  else if (const char* h = std::getenv("HOME"); h && *h)
+    folders.push_back(std::string(h) + "/.config");
+  return folders;
+}
+
 std::tm local_time(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);

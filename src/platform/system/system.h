@@ -52,6 +52,11 @@ std::string executable_path();
 std::string computer_name();
 std::string account_name();
 std::string user_data_folder();
+// The account's home folder ($HOME; %USERPROFILE% on Windows), for "~/".
+std::string home_folder();
+// The folders of settings files, the weakest first: the computer's, then
+// the account's.
+std::vector<std::string> settings_folders();
 
 std::tm local_time(std::time_t when);
 

@@ -175,6 +175,18 @@ std::string user_data_folder() {
   return app_data ? narrow(app_data) : std::string();
 }
 
+std::string home_folder() {
+  const wchar_t* home = ::_wgetenv(L"USERPROFILE");
+  return home ? narrow(home) : std::string();
+}
+
+std::vector<std::string> settings_folders() {
+  std::vector<std::string> folders;
+  if (const wchar_t* all = ::_wgetenv(L"PROGRAMDATA"); all && *all) folders.push_back(narrow(all));
+  if (const std::string own = user_data_folder(); !own.empty()) folders.push_back(own);
+  return folders;
+}
+
 std::tm local_time(std::time_t when) {
   std::tm local{};
   ::localtime_s(&local, &when);
