@@ -145,6 +145,8 @@
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (keys) args.push('--keys', KEYS_FILE);
     args.push(...AlgoResults.arguments());
+    // In a class (the class server's page) the pupil gives a name first.
+    if (params.has('class')) args.push('--ask-name');
     setState('running');
     const settings = {
       arguments: args,

@@ -31,7 +31,10 @@ self.addEventListener('activate', event => {
 // script), and from the cache when the network fails.
 self.addEventListener('fetch', event => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  // The class server's answers are live (an event stream never ends): never kept.
+  if (url.pathname.startsWith(new URL('api/', self.registration.scope).pathname)) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const kept = await cache.match(request, {ignoreSearch: request.mode === 'navigate'});

@@ -132,7 +132,14 @@ std::string result_json(const Result& r, std::string_view named) {
   return line.text();
 }
 
-void set_named_pupil(std::string utf8) { pupil = std::move(utf8); }
+void set_named_pupil(std::string utf8) {
+  pupil = std::move(utf8);
+  if (pupil.empty()) return;
+  // The page learns the name once it is given, before any result names it.
+  trace::JsonLine line("pupil");
+  line.str("pupil", pupil).finish();
+  platform::report(line.text());
+}
 const std::string& named_pupil() { return pupil; }
 void set_result_sink(void (*sink)(const Result&)) { result_sink = sink; }
 
