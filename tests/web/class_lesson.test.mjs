@@ -1,7 +1,8 @@
 // A whole lesson with the class server on 127.0.0.1: the teacher's event
 // stream and three pupils' pages in browsers of their own, playing with real
 // key events. One pupil's page is closed in the middle of an exercise and
-// opened again; the server is killed and started again while a pupil plays.
+// opened again; the server is killed while another finishes an exercise, and
+// started again after he closed his page, which sends it when opened again.
 // Every result a page kept must be in the journal exactly once, and the
 // teacher's stream must carry the journal's lines.
 // The server is build/algo-class when built, else tests/web/class_standin.mjs
@@ -154,7 +155,7 @@ async function delivered(pupil) {
 const rowKey = r => [r.pupil, r.exercise, r.stage, r.errors, r.grade ?? '', r.right, r.wrong, r.hints,
                      r.status, r.date, r.time].join('|');
 
-test('a lesson: three pupils, a page closed and reopened, the server restarted; every result once',
+test('a lesson: three pupils, pages closed and reopened, the server restarted; every result once',
      {timeout: 240000}, async () => {
   teacher = watchTeacher();
   const contexts = [];
@@ -173,6 +174,7 @@ test('a lesson: three pupils, a page closed and reopened, the server restarted; 
   await until('Маша\'s result on the teacher\'s stream', () => teacher.sessions.at(-1)?.length === 1);
   assert.match(teacher.sessions.at(-1)[0], /Алгоритмы\. Часть 4/);
   assert.equal(await status(a.page), 'Класс: отправлено');
+  await a.page.screenshot({path: join(shots, 'pupil-sent.png')});
   const named = (await kept(a.page))[0].pupil;
   assert.equal(named.toUpperCase().replace(/\s/g, ''), 'МАШАИВАНОВА');
   assert.ok(teacher.presence().pupils.some(p => p.pupil === named), JSON.stringify(teacher.presence()));
@@ -184,7 +186,7 @@ test('a lesson: three pupils, a page closed and reopened, the server restarted; 
   await c1.page.close({runBeforeUnload: true});
 
   // The server goes down while Коля plays Часть 3 to its end: the result
-  // waits in his page, which says so.
+  // waits in his page, which says so, and he closes it.
   const b = await openPupil(kolya, 3, 'name-kolya.png');
   await killServer();
   await play(b, `"Коля" Enter wait 10\n${whole(3)}`);
@@ -192,11 +194,13 @@ test('a lesson: three pupils, a page closed and reopened, the server restarted; 
   await until('Коля\'s page to say it is offline', async () => /нет связи/i.test(await status(b.page)));
   assert.equal((await outbox(b.page)).filter(e => e.ev === 'result').length, 1);
   await b.page.screenshot({path: join(shots, 'pupil-offline.png')});
+  await b.page.close({runBeforeUnload: true});
 
-  // The server starts again: Коля's page sends it on its next try.
+  // The server starts again: Коля's page, opened again, sends what waited.
   server = await startServer();
-  await delivered(b);
-  await until('Коля\'s page to say it is sent', async () => await status(b.page) === 'Класс: отправлено');
+  const b2 = await openPupil(kolya, 3);
+  await delivered(b2);
+  await until('Коля\'s page to say it is sent', async () => await status(b2.page) === 'Класс: отправлено');
 
   // Ваня opens the page again and plays Часть 4 to its grade; his answers of
   // the closed page go too.
@@ -207,7 +211,7 @@ test('a lesson: three pupils, a page closed and reopened, the server restarted; 
 
   // Each page's kept results, each once in the journal; nothing else there.
   const expected = [];
-  for (const pupil of [a, b, c2]) expected.push(...await kept(pupil.page));
+  for (const pupil of [a, b2, c2]) expected.push(...await kept(pupil.page));
   assert.ok(expected.length >= 3, JSON.stringify(expected));
   const {rows, bad} = AlgoJournal.parse(readFileSync(journal, 'utf8'));
   assert.equal(bad, 0);
@@ -228,6 +232,6 @@ test('a lesson: three pupils, a page closed and reopened, the server restarted; 
   // Коля's browser logs the tries that found no server; nothing else fails.
   const refused = e => e === 'console error: Failed to load resource: net::ERR_CONNECTION_REFUSED';
   assert.ok(b.errors.some(refused));
-  for (const pupil of [a, b, c2]) assert.deepEqual(pupil.errors.filter(e => !refused(e) || pupil !== b), []);
+  for (const pupil of [a, b, b2, c2]) assert.deepEqual(pupil.errors.filter(e => !refused(e) || pupil !== b), []);
   for (const context of contexts) await context.close();
 });
