@@ -1,7 +1,8 @@
 # results.html, the teacher's results page, as one file: built by the native
 # build (installed) and the web build (beside the page).
 set(ALGO_RESULTS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/results.html ${CMAKE_CURRENT_LIST_DIR}/results.css
-                         ${CMAKE_CURRENT_LIST_DIR}/results.js ${CMAKE_CURRENT_LIST_DIR}/journal.js)
+                         ${CMAKE_CURRENT_LIST_DIR}/results.js ${CMAKE_CURRENT_LIST_DIR}/results_table.js
+                         ${CMAKE_CURRENT_LIST_DIR}/journal.js)
 set(ALGO_RESULTS_PAGE ${CMAKE_BINARY_DIR}/results.html)
 add_custom_command(
   OUTPUT ${ALGO_RESULTS_PAGE}

@@ -1,104 +1,143 @@
-// A small stand-in for the class server (docs/class-server.md) while the real
-// one is not built: the same command line, the pupils' and the teacher's
-// requests, each result id written once into the journal (ids kept beside it,
-// so a restart changes nothing). Not hardened: for the page's tests only.
-// Usage: node class_standin.mjs --no-browser --port N --code CODE --key KEY
+// A small stand-in of the class server for the teacher page's tests, as
+// docs/class-server.md describes it: the site's files, the pupils' send and
+// roster, and the teacher's info, QR code, journal, event stream and stop.
+// On 127.0.0.1 only, on a port the system picks or the one asked for. With a
+// journal file it keeps the lines and the ids written there, so that a
+// stand-in killed and started again goes on as the real server does; run as
+// a program it takes the real server's command line (the lesson test kills it):
+//   node class_standin.mjs --no-browser --port N --code CODE --key KEY
 //        --journal FILE --site DIR [--roster FILE]
-import {appendFileSync, existsSync, readFileSync, writeFileSync} from 'node:fs';
+import {appendFileSync, existsSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
-import {dirname, join, resolve} from 'node:path';
-import {fileURLToPath} from 'node:url';
-import vm from 'node:vm';
-import serveStatic from 'serve-static';
+import {createRequire} from 'node:module';
+import {extname, join, normalize, resolve} from 'node:path';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-vm.runInThisContext(readFileSync(join(root, 'web/journal.js'), 'utf8'));
+const require = createRequire(import.meta.url);
+require('../../web/journal.js');
 const {AlgoJournal} = globalThis;
 
-const option = name => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? process.argv[at + 1] : undefined;
-};
-const [port, code, key, journal, site] =
-    ['--port', '--code', '--key', '--journal', '--site'].map(option);
-const roster = option('--roster') ? readFileSync(option('--roster'), 'utf8').split('\n').filter(Boolean) : [];
-const idsFile = journal + '.ids';
-const written = new Set(existsSync(idsFile) ? readFileSync(idsFile, 'utf8').split('\n') : []);
-if (!existsSync(journal)) writeFileSync(journal, AlgoJournal.format([]));
-const CAPTIONS = Object.fromEntries([1, 2, 3, 4, 5, 6].map(n => ['part' + n, 'Алгоритмы. Часть ' + n]));
+const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
+               '.css': 'text/css; charset=utf-8', '.svg': 'image/svg+xml', '.png': 'image/png'};
 
-const streams = new Set();
-const presence = new Map();  // device → {pupil, computer, part, last}
-const journalLines = () => readFileSync(journal, 'utf8').split('\r\n').slice(1).filter(Boolean);
-function broadcast(event, data) {
-  for (const s of streams) s.write(`event: ${event}\ndata: ${data}\n\n`);
-}
-const presenceData = () => JSON.stringify({pupils: [...presence.values()]});
+export async function startStandIn({site, code = 'ABC234', key = '0123456789abcdef0123456789abcdef',
+                                    roster = [], port = 0, journal = null}) {
+  const root = resolve(site);
+  const ids = journal && journal + '.ids';
+  if (journal && !existsSync(journal)) writeFileSync(journal, AlgoJournal.format([]));
+  // journal lines without their ends
+  const lines = journal ? readFileSync(journal, 'utf8').split('\r\n').slice(1).filter(Boolean) : [];
+  const written = new Set(ids && existsSync(ids) ? readFileSync(ids, 'utf8').split('\n') : []);
+  const streams = new Set();
+  const here = new Map();  // pupil -> {pupil, computer, part, last}
+  let stopped = false;
 
-const json = (response, status, value) => {
-  response.writeHead(status, {'Content-Type': 'application/json; charset=utf-8'});
-  response.end(JSON.stringify(value));
-};
+  const send = (res, status, body, type = 'application/json; charset=utf-8') => {
+    res.writeHead(status, {'content-type': type, 'cache-control': 'no-store'});
+    res.end(typeof body === 'string' || Buffer.isBuffer(body) ? body : JSON.stringify(body));
+  };
+  const event = (res, name, data) => res.write(`event: ${name}\ndata: ${data}\n\n`);
+  const presence = () => JSON.stringify({pupils: [...here.values()]});
+  const toAll = (name, data) => {
+    for (const res of streams) event(res, name, data);
+  };
 
-function accept(body) {
-  const ack = [];
-  for (const e of body.events) {
-    ack.push(e.id);
-    presence.set(body.device, {pupil: e.pupil, computer: body.computer, part: e.part || '',
-                               last: e.time || ''});
-    if (e.ev !== 'result' || written.has(e.id)) continue;
-    const line = AlgoJournal.format([AlgoJournal.rowOf({...e, caption: CAPTIONS[e.part],
-                                                        computer: body.computer})])
-        .split('\r\n')[1];
-    appendFileSync(journal, line + '\r\n');
-    appendFileSync(idsFile, e.id + '\n');
-    written.add(e.id);
-    broadcast('line', line);
-  }
-  broadcast('presence', presenceData());
-  return {ack};
-}
-
-const files = serveStatic(site, {fallthrough: false, cacheControl: false});
-const server = createServer((request, response) => {
-  const url = new URL(request.url, 'http://127.0.0.1');
-  const teacher = url.pathname.startsWith('/api/teacher/');
-  if (teacher && url.searchParams.get('key') !== key) return json(response, 403, {error: 'key'});
-  if (url.pathname.startsWith('/api/') && !teacher && url.searchParams.get('class') !== code)
-    return json(response, 403, {error: 'class'});
-  if (url.pathname === '/api/roster') return json(response, 200, {roster});
-  if (url.pathname === '/api/send' && request.method === 'POST') {
-    let text = '';
-    request.on('data', chunk => text += chunk);
-    request.on('end', () => {
-      let body;
-      try {
-        body = JSON.parse(text);
-      } catch (e) {
-        return json(response, 400, {error: 'json'});
+  function accept(body) {
+    const ack = [];
+    for (const e of body.events) {
+      ack.push(e.id);
+      if (written.has(e.id)) continue;
+      written.add(e.id);
+      const seen = here.get(e.pupil) || {pupil: e.pupil, computer: body.computer};
+      seen.part = e.part;
+      here.set(e.pupil, seen);
+      if (e.ev === 'result') {
+        seen.last = e.time;
+        const text = AlgoJournal.format([AlgoJournal.rowOf({
+          ...e, computer: body.computer, caption: `Алгоритмы. Часть ${e.part.slice(4)}`})]);
+        const line = text.split('\r\n')[1];
+        lines.push(line);
+        if (journal) appendFileSync(journal, line + '\r\n');
+        toAll('line', line);
       }
-      json(response, 200, accept(body));
-    });
-    return;
+      // After the line: a stand-in killed between the two writes the line again, not never.
+      if (ids) appendFileSync(ids, e.id + '\n');
+    }
+    toAll('presence', presence());
+    return {ack};
   }
-  if (url.pathname === '/api/teacher/info')
-    return json(response, 200, {address: `http://127.0.0.1:${port}/?class=${code}`, code, lan: false,
-                                journal});
-  if (url.pathname === '/api/teacher/journal.csv') {
-    response.writeHead(200, {'Content-Type': 'text/csv; charset=utf-8'});
-    return response.end(readFileSync(journal));
-  }
-  if (url.pathname === '/api/teacher/events') {
-    response.writeHead(200, {'Content-Type': 'text/event-stream', 'Cache-Control': 'no-cache'});
-    for (const line of journalLines()) response.write(`event: line\ndata: ${line}\n\n`);
-    response.write(`event: presence\ndata: ${presenceData()}\n\n`);
-    streams.add(response);
-    request.on('close', () => streams.delete(response));
-    return;
-  }
-  files(request, response, error => {
-    response.writeHead(error?.statusCode || 500, {'Content-Type': 'text/plain'});
-    response.end('no\n');
+
+  const server = createServer((req, res) => {
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const path = url.pathname;
+    if (path.startsWith('/api/teacher/')) {
+      if (url.searchParams.get('key') !== key) return send(res, 403, {error: 'forbidden'});
+      const what = path.slice('/api/teacher/'.length);
+      if (what === 'info')
+        return send(res, 200, {address: `http://127.0.0.1:${server.address().port}/?class=${code}`, code,
+                               lan: false, journal: 'class-2027-01-15.csv'});
+      if (what === 'qr.svg')
+        return send(res, 200, '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">' +
+                                  '<path d="M0 0h2v2H0zM2 2h2v2H2z"/></svg>', 'image/svg+xml');
+      if (what === 'journal.csv')
+        return send(res, 200, '\uFEFF' + [AlgoJournal.HEADER.join(';'), ...lines].join('\r\n') + '\r\n',
+                    'text/csv; charset=utf-8');
+      if (what === 'events') {
+        res.writeHead(200, {'content-type': 'text/event-stream', 'cache-control': 'no-store'});
+        for (const line of lines) event(res, 'line', line);
+        event(res, 'presence', presence());
+        streams.add(res);
+        req.on('close', () => streams.delete(res));
+        return;
+      }
+      if (what === 'stop' && req.method === 'POST') {
+        stopped = true;
+        for (const s of streams) s.end();
+        return send(res, 200, {stopped: true});
+      }
+      return send(res, 404, {error: 'not found'});
+    }
+    if (path === '/api/roster')
+      return url.searchParams.get('class') === code ? send(res, 200, {roster}) : send(res, 403, {error: 'code'});
+    if (path === '/api/send' && req.method === 'POST') {
+      if (url.searchParams.get('class') !== code || stopped) return send(res, 403, {error: 'code'});
+      const chunks = [];
+      req.on('data', c => chunks.push(c));
+      req.on('end', () => {
+        try {
+          send(res, 200, accept(JSON.parse(Buffer.concat(chunks).toString())));
+        } catch {
+          send(res, 400, {error: 'bad json'});
+        }
+      });
+      return;
+    }
+    const file = normalize(join(root, decodeURIComponent(path === '/' ? '/index.html' : path)));
+    try {
+      if (!file.startsWith(root + '/') || !statSync(file).isFile()) throw new Error('no file');
+      return send(res, 200, readFileSync(file), TYPES[extname(file)] || 'application/octet-stream');
+    } catch {
+      return send(res, 404, {error: 'not found'});
+    }
   });
-});
-server.listen(Number(port), '127.0.0.1', () => console.log(`listening on ${port}`));
+  await new Promise(r => server.listen(port, '127.0.0.1', r));
+  return {
+    port: server.address().port, code, key, lines, get stopped() { return stopped; },
+    async close() {
+      for (const s of streams) s.end();
+      await new Promise(r => server.close(r));
+    },
+  };
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const option = name => {
+    const at = process.argv.indexOf(name);
+    return at > 0 ? process.argv[at + 1] : undefined;
+  };
+  const roster = option('--roster');
+  await startStandIn({
+    site: option('--site'), code: option('--code'), key: option('--key'), journal: option('--journal'),
+    port: Number(option('--port')),
+    roster: roster ? readFileSync(roster, 'utf8').split('\n').filter(Boolean) : [],
+  });
+}
