@@ -129,7 +129,8 @@ globalThis.AlgoClass = (() => {
       sent: resultsSent ? 'Класс: отправлено' : 'Класс: есть связь с учителем',
       offline: 'Нет связи с учителем — результаты сохранены и будут отправлены' +
           (waiting ? ` (ждут отправки: ${waiting})` : ''),
-      refused: 'Класс: неверный код класса — спроси учителя адрес. Результаты сохранены.',
+      // A wrong code, or a lesson the teacher has ended.
+      refused: 'Класс: учитель сейчас не принимает результаты — они сохранены в этом браузере',
     };
     status.textContent = texts[state];
     status.dataset.state = state;
