@@ -31,16 +31,9 @@ self.addEventListener('activate', event => {
 // script), and from the cache when the network fails.
 self.addEventListener('fetch', event => {
   const request = event.request;
-<<<<<<< HEAD
-  const url = new URL(request.url);
-  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
-  // The class server's answers are live (an event stream never ends): never kept.
-  if (url.pathname.startsWith(new URL('api/', self.registration.scope).pathname)) return;
-=======
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   // The class server's answers (an event stream among them) are never kept.
   if (request.url.startsWith(new URL('api/', self.registration.scope).href)) return;
->>>>>>> main
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const kept = await cache.match(request, {ignoreSearch: request.mode === 'navigate'});
