@@ -4,11 +4,11 @@
 // day and exercise, rows merged by hand, and the chart. Names are text only.
 'use strict';
 globalThis.AlgoClassTable = (() => {
-  const EXERCISES = [1, 2, 3, 4, 5, 6];
+  const EXERCISES = globalThis.AlgoExercises.map(e => e.n);
   // Stages (Часть 2) or sets (Части 5, 6) of an exercise; the grade of the
   // last one is the exercise's.
-  const STAGES = {1: 1, 2: 2, 3: 1, 4: 1, 5: 3, 6: 3};
-  const STAGE_WORD = {2: 'этап', 5: 'серия', 6: 'серия'};
+  const STAGES = Object.fromEntries(globalThis.AlgoExercises.map(e => [e.n, e.stages]));
+  const STAGE_WORD = Object.fromEntries(globalThis.AlgoExercises.filter(e => e.stageWord).map(e => [e.n, e.stageWord]));
   const COLOURS = {5: '#2e9e44', 4: '#8cc63f', 3: '#f2c230', 2: '#f08a24', 1: '#d9342b'};
   const MERGES = 'algo.results.merges';
   const collator = new Intl.Collator('ru', {sensitivity: 'base', numeric: true});
