@@ -1,6 +1,6 @@
 // A whole lesson with the class server on 127.0.0.1: the teacher's event
 // stream and three pupils' pages in browsers of their own, playing with real
-// key events. One pupil's page is closed in the middle of an exercise and
+// key events, their names from the class list or typed. One pupil's page is closed in the middle of an exercise and
 // opened again; the server is killed while another finishes an exercise, and
 // started again after he closed his page, which sends it when opened again.
 // Every result a page kept must be in the journal exactly once, and the
@@ -164,9 +164,10 @@ test('a lesson: three pupils, pages closed and reopened, the server restarted; e
                                                      serviceWorkers: 'block'}));
   const [masha, kolya, vanya] = contexts;
 
-  // Маша types her name and plays Часть 4 to its grade: the teacher sees it.
-  const a = await openPupil(masha, 4, 'name-typed-empty.png');
-  await play(a, '"Маша Иванова" wait 3');
+  // Маша is not on the class list («Нет в списке», last): she types her name
+  // and plays Часть 4 to its grade; the teacher sees it.
+  const a = await openPupil(masha, 4, 'name-roster.png');
+  await play(a, 'End Enter wait 5 "Маша Иванова" wait 3');
   await a.page.locator('#screen').screenshot({path: join(shots, 'name-typed.png')});
   await play(a, `Enter wait 10\n${whole(4)}`);
   await a.page.waitForFunction(() => document.body.dataset.state === 'ended');
@@ -175,21 +176,23 @@ test('a lesson: three pupils, pages closed and reopened, the server restarted; e
   assert.match(teacher.sessions.at(-1)[0], /Алгоритмы\. Часть 4/);
   assert.equal(await status(a.page), 'Класс: отправлено');
   await a.page.screenshot({path: join(shots, 'pupil-sent.png')});
-  const named = (await kept(a.page))[0].pupil;
-  assert.equal(named.toUpperCase().replace(/\s/g, ''), 'МАШАИВАНОВА');
-  assert.ok(teacher.presence().pupils.some(p => p.pupil === named), JSON.stringify(teacher.presence()));
+  assert.equal((await kept(a.page))[0].pupil, 'Маша Иванова');
+  assert.ok(teacher.presence().pupils.some(p => p.pupil === 'Маша Иванова'),
+            JSON.stringify(teacher.presence()));
 
-  // Ваня's page is closed in the middle of an exercise: answers, no result.
+  // Ваня picks himself from the list with the arrows; his page is closed in
+  // the middle of an exercise: answers, no result.
   const c1 = await openPupil(vanya, 4);
-  await play(c1, '"Ваня" Enter wait 10 "2" wait 110 "9" wait 110');
+  await play(c1, 'Down Down Enter wait 10 "2" wait 110 "9" wait 110');
   assert.deepEqual(await kept(c1.page), []);
   await c1.page.close({runBeforeUnload: true});
 
   // The server goes down while Коля plays Часть 3 to its end: the result
   // waits in his page, which says so, and he closes it.
-  const b = await openPupil(kolya, 3, 'name-kolya.png');
+  const b = await openPupil(kolya, 3);
   await killServer();
-  await play(b, `"Коля" Enter wait 10\n${whole(3)}`);
+  // A letter jumps to the first name it begins: «Петров Коля».
+  await play(b, `"П" Enter wait 10\n${whole(3)}`);
   await b.page.waitForFunction(() => document.body.dataset.state === 'ended');
   await until('Коля\'s page to say it is offline', async () => /нет связи/i.test(await status(b.page)));
   assert.equal((await outbox(b.page)).filter(e => e.ev === 'result').length, 1);
@@ -204,15 +207,16 @@ test('a lesson: three pupils, pages closed and reopened, the server restarted; e
 
   // Ваня opens the page again and plays Часть 4 to its grade; his answers of
   // the closed page go too.
-  const c2 = await openPupil(vanya, 4, 'name-reopened.png');
-  await play(c2, `"Ваня" Enter wait 10\n${whole(4)}`);
+  const c2 = await openPupil(vanya, 4);
+  await play(c2, `"С" Enter wait 10\n${whole(4)}`);
   await c2.page.waitForFunction(() => document.body.dataset.state === 'ended');
   await delivered(c2);
 
   // Each page's kept results, each once in the journal; nothing else there.
   const expected = [];
   for (const pupil of [a, b2, c2]) expected.push(...await kept(pupil.page));
-  assert.ok(expected.length >= 3, JSON.stringify(expected));
+  assert.deepEqual([...new Set(expected.map(r => r.pupil))].sort(),
+                   ['Маша Иванова', 'Петров Коля', 'Сидоров Ваня']);
   const {rows, bad} = AlgoJournal.parse(readFileSync(journal, 'utf8'));
   assert.equal(bad, 0);
   assert.deepEqual(rows.map(rowKey).sort(), expected.map(rowKey).sort());
