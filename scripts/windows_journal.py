@@ -22,6 +22,7 @@ OPEN_AND_LEAVE = "Enter wait 5 Esc wait 5\n"
 
 def lines_of(journal):
     """The journal's lines; fails on anything but whole lines of 13 fields."""
+    assert journal.is_file(), f"no journal {journal}"
     data = journal.read_bytes()
     assert data.startswith("\ufeff".encode()), "no byte-order mark at the start"
     text = data.decode("utf-8")[1:]
