@@ -12,6 +12,7 @@
 #include "services/results.h"
 #include "shell/menu_items.h"
 #include "shell/start_screens.h"
+#include "text/cp866.h"
 
 namespace shell {
 
@@ -37,6 +38,16 @@ bool run_exercise(const MenuItem& item) {
     gfx::clear_screen();
   } while (ask_play_again());
   end_program();
+}
+
+// Once a result could not go into the journal, the menu says so at its foot,
+// small, on the desk: the pupil or the teacher sees it without a terminal.
+void draw_journal_notice() {
+  if (!services::take_journal_notice()) return;
+  gfx::set_text_style(services::main_font, 0, 2);
+  gfx::set_text_align(1, 1);
+  gfx::set_color(15);
+  gfx::draw_text_at(160, 194, "Результат не записан в журнал"_cp866);
 }
 
 }  // namespace
@@ -117,6 +128,7 @@ void run_program(const Lesson& lesson) {
       services::load_screen(services::ScreenId::MENU);
       menu.selected_item = menu.highlighted_item;
       draw_whole_menu(menu);
+      draw_journal_notice();
     }
     if (menu.selected_item != menu.highlighted_item) {
       draw_changed_rows(menu);

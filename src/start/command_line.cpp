@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "shell/lesson.h"
+#include "text/cp866.h"
 
 #ifndef ALGO_VERSION
 #define ALGO_VERSION "1.0.0"
@@ -14,6 +15,17 @@ namespace start {
 
 using platform::parse_clock;
 namespace {
+
+bool valid_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    // The decoder's mark for a bad sequence is also a character of its own.
+    if (cp866::next_utf8(text, i) == cp866::INVALID_UTF8 &&
+        text.substr(at, i - at) != "\xEF\xBF\xBD")
+      return false;
+  }
+  return true;
+}
 
 template <typename T>
 bool parse_number(std::string_view text, T& value) {
@@ -87,10 +99,15 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
         error = std::string(arg) + (arg == "--journal" ? " needs a file name" : " needs a name");
         return false;
       }
-      if (arg == "--journal")
+      if (arg == "--journal") {
         options.journal = std::string(v);
-      else
+      } else if (!valid_utf8(v)) {
+        // The trace's JSON and the journal are UTF-8 text.
+        error = "--pupil needs a name in UTF-8 (the one given holds bytes that are not)";
+        return false;
+      } else {
         options.pupil = v;
+      }
     } else if (arg == "--ask-name") {
       if (!flag(options.ask_name)) return false;
     } else if (arg == "--part") {

@@ -65,8 +65,12 @@ TEST(HeadlessRun, ARunStoppedByASignalKeepsItsTraceSoFar) {
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.front().ev, "screen");
   EXPECT_TRUE(run.drew_text("ВЫХОД"));
-  EXPECT_EQ(run.trace.back().ev, "shot");
-  EXPECT_EQ(run.trace.back().str("name"), "task");
+  // The exercise's result comes last, as when it is left.
+  ASSERT_GE(run.trace.size(), 2u);
+  EXPECT_EQ(run.trace.back().ev, "result");
+  EXPECT_EQ(run.trace.back().str("status"), "interrupted");
+  EXPECT_EQ(run.trace.end()[-2].ev, "shot");
+  EXPECT_EQ(run.trace.end()[-2].str("name"), "task");
 }
 
 TEST(HeadlessRun, ShotsHoldTheScreenBytesAndTheDacScaledToEightBits) {
