@@ -20,6 +20,8 @@ namespace {
 
 using namespace gfx::keys;
 
+constexpr std::int16_t NOTICE_X = 60, NOTICE_Y = 190;
+
 // One exercise of the menu, its results counted; true when it ended after
 // its last grade.
 bool run_exercise(const MenuItem& item) {
@@ -41,13 +43,14 @@ bool run_exercise(const MenuItem& item) {
 }
 
 // Once a result could not go into the journal, the menu says so at its foot,
-// small, on the desk: the pupil or the teacher sees it without a terminal.
+// small, on the desk left of the ruler: the pupil or the teacher sees it
+// without a terminal.
 void draw_journal_notice() {
   if (!services::take_journal_notice()) return;
-  gfx::set_text_style(services::main_font, 0, 2);
+  gfx::set_text_style(services::main_font, 0, 4);
   gfx::set_text_align(1, 1);
   gfx::set_color(15);
-  gfx::draw_text_at(160, 194, "Результат не записан в журнал"_cp866);
+  gfx::draw_text_at(NOTICE_X, NOTICE_Y, "Журнал не записан"_cp866);
 }
 
 }  // namespace

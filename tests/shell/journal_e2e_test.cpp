@@ -148,7 +148,7 @@ TEST(JournalRun, AFileSizeLimitIsAWriteThatFails) {
 // all: the lesson goes on and ends as it would, the terminal is told once,
 // and the menu says it once too, for a window without a terminal.
 TEST(JournalRun, AJournalThatIsBusyOrCannotBeWrittenIsToldOnceAlsoOnTheScreen) {
-  const std::string notice = "Результат не записан в журнал";
+  const std::string notice = "Журнал не записан";
   const fs::path dir = fresh_dir("busy");
   const fs::path held = dir / "held.csv";
   std::ofstream(held) << "";
