@@ -166,4 +166,28 @@ TEST(AppendFaults, ANewJournalIsWritableByThoseWhoMayWriteItsFolder) {
   ::umask(umask_was);
 }
 
+// Pupils of one room, each with an account of their own, write one journal
+// in a folder all may write: the second pupil's line goes in after the
+// first's (run as root, which can be either pupil).
+TEST(AppendFaults, PupilsOfTwoAccountsWriteOneJournalInASharedFolder) {
+  if (::getuid() != 0) GTEST_SKIP() << "needs root to act as two accounts";
+  std::error_code ec;
+  std::string shared = (fs::temp_directory_path(ec) / "algo-shared-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(shared.data()), nullptr);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  const std::string file = shared + "/journal.csv";
+  for (const uid_t pupil : {65534u, 65533u}) {
+    const int code = in_child([&] {
+      ::umask(022);
+      if (::setgid(pupil) != 0 || ::setuid(pupil) != 0) return 10;
+      const int err =
+          append_whole_line(file, "line of " + std::to_string(pupil) + "\r\n", "head\r\n");
+      return err == 0 ? 0 : 20 + err;
+    });
+    EXPECT_EQ(code, 0) << pupil;
+  }
+  EXPECT_EQ(read_all(file), "head\r\nline of 65534\r\nline of 65533\r\n");
+  fs::remove_all(shared);
+}
+
 }  // namespace
