@@ -68,13 +68,13 @@ lint_deb "$deb" "built by the package test"
 
 work=$(mktemp -d)
 cleanup() {
-  dpkg -r algo >/dev/null 2>&1 || true
-  dpkg --purge algo >/dev/null 2>&1 || true
+  as_root dpkg -r algo >/dev/null 2>&1 || true
+  as_root dpkg --purge algo >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-dpkg -i "$deb" >/dev/null
+as_root dpkg -i "$deb" >/dev/null
 app=$(ls /usr/share/applications/*.desktop | xargs grep -l '^Exec=algo$' | head -1)
 [ -n "$app" ] || fail "no desktop entry runs algo"
 id=$(basename "$app" .desktop)
@@ -158,10 +158,10 @@ for code in 0 1 2 64 74 100 124; do
   grep -qE "^ +$code\b|, $code\b" <<<"$statuses" || fail "the manual page leaves out exit status $code"
 done
 
-dpkg -r algo >/dev/null
+as_root dpkg -r algo >/dev/null
 # A package without configuration files leaves nothing to purge.
 if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'config-files'; then
-  dpkg --purge algo >/dev/null
+  as_root dpkg --purge algo >/dev/null
 fi
 [ ! -e /usr/bin/algo ] && [ ! -e "/usr/share/applications/$id.desktop" ] ||
   fail "files are left after the package was removed"

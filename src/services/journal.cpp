@@ -39,7 +39,12 @@ void tell_once(bool& told, const std::string& what) {
   platform::write_error_line("algo: " + what);
 }
 
-void write_to_journal(const Result& result) {
+struct JournalLines final : LessonObserver {
+  void on_result(const Result& result) override;
+};
+JournalLines journal_lines;
+
+void JournalLines::on_result(const Result& result) {
   const std::string& named = named_pupil();
   const std::string_view pupil = !named.empty()                     ? std::string_view(named)
                                  : !journal.pupil_otherwise.empty() ? journal.pupil_otherwise
@@ -139,7 +144,9 @@ bool take_journal_notice() { return std::exchange(journal.notice, false); }
 
 void keep_journal(std::string path, std::string pupil_otherwise, std::string computer) {
   journal = Journal{std::move(path), std::move(pupil_otherwise), std::move(computer), {}};
-  set_result_sink(&write_to_journal);
+  add_lesson_observer(journal_lines);
 }
+
+void stop_journal() { remove_lesson_observer(journal_lines); }
 
 }  // namespace services

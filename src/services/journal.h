@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/lesson.h"
 #include "services/results.h"
 
 namespace services {
@@ -24,6 +25,8 @@ std::string csv_field(std::string_view utf8);
 // that cannot be written is said once on standard error; the lesson goes on,
 // and a line that could not go out is tried again with the next result.
 void keep_journal(std::string path, std::string pupil_otherwise, std::string computer);
+// No more results go into the journal.
+void stop_journal();
 // True once after a line could not be written: the pupil's screen says so.
 bool take_journal_notice();
 

@@ -4,10 +4,9 @@
 
 #include <string>
 
-namespace shell {
+#include "shell/exercise_table.h"
 
-// The exercises of the menu, numbered from 1 as --part takes them.
-constexpr int EXERCISE_COUNT = 6;
+namespace shell {
 
 struct Lesson {
   std::string journal;          // the journal file; "" for none
@@ -15,7 +14,7 @@ struct Lesson {
   std::string pupil_otherwise;  // the account's name, for a journal without a named pupil
   std::string computer;         // for the journal
   bool ask_name = false;        // the start screen asks the pupil's name
-  int part = 0;                 // 1 .. 6: only that exercise, again and again; 0: the menu
+  int part = 0;                 // 1 .. EXERCISE_COUNT: that exercise alone; 0: the menu
 };
 
 }  // namespace shell

@@ -114,7 +114,8 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
       if (!value(v)) return false;
       if (!parse_number(v, options.part) || options.part < 1 ||
           options.part > shell::EXERCISE_COUNT) {
-        error = "--part needs an exercise number from 1 to 6 (got \"" + std::string(v) + "\")";
+        error = "--part needs an exercise number from 1 to " +
+                std::to_string(shell::EXERCISE_COUNT) + " (got \"" + std::string(v) + "\")";
         return false;
       }
     } else if (arg == "--heap-limit") {
@@ -169,7 +170,9 @@ std::string help_text() {
          "  --pupil NAME         the pupil's name for the journal and the trace (else the\n"
          "                       account's full name, else its login)\n"
          "  --ask-name           ask the pupil's name on a start screen before the menu\n"
-         "  --part N             start straight in exercise N (1 to 6); after its last\n"
+         "  --part N             start straight in exercise N (1 to " +
+         std::to_string(shell::EXERCISE_COUNT) +
+         "); after its last\n"
          "                       grade, \"Пройти ещё раз\" plays it again\n"
          "  --heap-limit BYTES   the memory its buffers may take (default " +
          std::to_string(DEFAULT_HEAP_BYTES) +

@@ -188,14 +188,14 @@ TEST(Journal, AJournalThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
     services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
     ::testing::internal::CaptureStderr();
     for (int run = 0; run < 2; ++run) {
-      services::exercise_screen_shown();
+      services::stage_begins();
       std::string error;
       ASSERT_TRUE(tk::load_key_script("wait 1 Enter", error)) << error;
-      services::show_grade(0);
+      services::grade_stage(0);
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     services::end_exercise();
-    services::set_result_sink(nullptr);
+    services::stop_journal();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("algo: cannot write the journal \"" + path + "\""), std::string::npos)
         << said;
@@ -214,17 +214,17 @@ TEST(Journal, ALineThatFindsTheJournalBusyGoesInWithTheNextResult) {
   services::keep_journal(file.string(), "Аня", "pc");
   services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
   ::testing::internal::CaptureStderr();
-  services::exercise_screen_shown();
-  services::exercise_screen_shown();  // the first stage skipped: a result
+  services::stage_begins();
+  services::stage_begins();  // the first stage skipped: a result
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(read_all(file), HEADER);
   EXPECT_NE(said.find("the journal \"" + file.string() + "\" is busy"), std::string::npos) << said;
   EXPECT_TRUE(services::take_journal_notice());
   EXPECT_FALSE(services::take_journal_notice());  // shown once
   ::close(other);
-  services::answer_judged(true);
+  services::answer_judged(true, "1");
   services::end_exercise();
-  services::set_result_sink(nullptr);
+  services::stop_journal();
   const std::string text = read_all(file);
   EXPECT_NE(text.find(";Алгоритмы. Часть 1;1;0;;0;0;0;0;пропущено\r\n"), std::string::npos) << text;
   EXPECT_TRUE(text.ends_with(";Алгоритмы. Часть 1;2;0;;1;0;0;0;прервано\r\n")) << text;
@@ -237,9 +237,9 @@ TEST(Journal, ANamedPupilWinsOverTheAccountAndNoNameAtAllReadsAsWithoutAName) {
     services::set_named_pupil(named);
     services::keep_journal(file.string(), std::string(*named ? "account" : ""), "pc");
     services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
-    services::exercise_screen_shown();
+    services::stage_begins();
     services::end_exercise();
-    services::set_result_sink(nullptr);
+    services::stop_journal();
   }
   services::set_named_pupil("");
   const std::string text = read_all(file);

@@ -108,10 +108,13 @@ TEST(JournalRun, AStopSignalInsideAnExerciseLeavesItsInterruptedLine) {
     const std::string journal = read_all(dir / "journal.csv");
     EXPECT_NE(journal.find(";Петя;"), std::string::npos) << signal << ": " << journal;
     EXPECT_TRUE(journal.ends_with(";прервано\r\n")) << signal << ": " << journal;
+    // The trace ends as when the exercise is left: its result, then "left".
     const std::string trace = read_all(dir / "trace.jsonl");
-    const std::size_t last = trace.rfind('\n', trace.size() - 2);
-    EXPECT_NE(trace.find("\"status\":\"interrupted\"", last), std::string::npos)
-        << signal << ": " << trace.substr(last);
+    const std::size_t result = trace.rfind("{\"ev\":\"result\"");
+    ASSERT_NE(result, std::string::npos) << signal;
+    const std::string tail = trace.substr(result);
+    EXPECT_NE(tail.find("\"status\":\"interrupted\""), std::string::npos) << signal << ": " << tail;
+    EXPECT_NE(tail.find("\n{\"ev\":\"left\""), std::string::npos) << signal << ": " << tail;
   }
 }
 
