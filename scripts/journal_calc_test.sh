@@ -93,13 +93,13 @@ for special in ('false', 'true'):
     expect(f'{special}: date shown as', 'yy' in first['A'][2] and 'dd' in first['A'][2], True)
     if special == 'true':
         expect('time', first['B'][0], 'number')
-        expect('time of day', round(first['B'][1] * 86400), 12 * 3600 + 60 + 19)
+        expect('time of day', round(first['B'][1] * 86400), 12 * 3600 + 60 + 8)
     else:
-        expect('time as text', first['B'], ('text', '12:01:19'))
+        expect('time as text', first['B'], ('text', '12:01:08'))
     expect(f'{special}: pupil', first['C'], ('text', 'Иванов; Петя "Пётр"'))
     expect(f'{special}: computer', first['D'], ('text', computer))
     expect(f'{special}: exercise', first['E'], ('text', 'Алгоритмы. Часть 3'))
-    expect(f'{special}: numbers', [first[c][1] for c in 'FGHIJKL'], [1, 2, 4, 10, 2, 1, 80])
+    expect(f'{special}: numbers', [first[c][1] for c in 'FGHIJKL'], [1, 2, 4, 10, 2, 1, 68])
     expect(f'{special}: status', first['M'], ('text', 'выполнено'))
     expect(f'{special}: damaged line', [rows[2].get(c) for c in 'AB'],
            [('text', 'damaged'), ('text', 'line')])
