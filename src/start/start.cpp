@@ -161,8 +161,10 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   reserve_standard_streams();
   // A reader that goes away is a write that fails (exit 74), not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGXFSZ
   // A file-size limit is a write that fails (said, exit 74), not a death mid-line.
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
   text::init_messages(locale_folder());
   Options options;
   std::string error;

@@ -53,19 +53,21 @@ grep -q ';Аня;.*;Алгоритмы. Часть 1;1;.*;прервано' "$wo
 [ ! -e "$work/unused" ] || fail "--journal FILE: the default journal was written too"
 
 # A stop signal inside an exercise leaves its «прервано» line, as F10 and
-# closing the window do, and still ends the run by the signal.
-printf 'wait 9 Enter\n' >inside.keys
-for signal in TERM HUP; do
-  env SDL_RENDER_DRIVER=software "$algo" --keys inside.keys --pupil Петя \
-    --journal "$work/$signal.csv" >"$signal.out" 2>"$signal.err" &
+# closing the window do, and still ends the run by the signal: also inside
+# Часть 3, whose choice waits for a key with nothing else due.
+for case in "TERM:wait 9 Enter:1" "HUP:wait 9 Enter:1" "TERM:wait 9 Down Down Enter:3"; do
+  IFS=: read -r signal keys part <<<"$case"
+  printf '%s\n' "$keys" >inside.keys
+  env SDL_RENDER_DRIVER=software timeout 30 "$algo" --keys inside.keys --pupil Петя \
+    --journal "$work/$signal$part.csv" >"$signal.out" 2>"$signal.err" &
   pid=$!
   sleep 1.5
   kill -"$signal" "$pid"
   wait "$pid"
   rc=$?
-  [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal: exit code $rc"
-  grep -q ';Петя;.*;Алгоритмы. Часть 1;1;.*;прервано' "$work/$signal.csv" 2>/dev/null ||
-    fail "SIG$signal inside Часть 1: no «прервано» line"
+  [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal in Часть $part: exit code $rc"
+  grep -q ";Петя;.*;Алгоритмы. Часть $part;1;.*;прервано" "$work/$signal$part.csv" 2>/dev/null ||
+    fail "SIG$signal inside Часть $part: no «прервано» line"
 done
 
 finish "the window's journal: where it should be, and none when told"
