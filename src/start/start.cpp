@@ -13,6 +13,7 @@
 #include "platform/heap.h"
 #include "platform/machine.h"
 #include "platform/settings_files.h"
+#include "platform/stop_signals.h"
 #include "platform/system/system.h"
 #include "platform/text_file.h"
 #include "replay/png.h"
@@ -123,6 +124,23 @@ void describe_lesson(const Options& options, shell::Lesson& lesson) {
   lesson.computer = platform::computer_name();
 }
 
+// Whether the trace would be written into the journal: two writers of one
+// file, each waiting for the other's lock.
+bool same_file(const std::string& trace, const std::string& journal) {
+  if (trace.empty() || journal.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(platform::system::path_of(trace),
+                                  platform::system::path_of(journal), ec))
+    return true;
+  const auto canonical = [](const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(
+               std::filesystem::absolute(platform::system::path_of(path), ignored), ignored)
+        .lexically_normal();
+  };
+  return canonical(trace) == canonical(journal);
+}
+
 }  // namespace
 
 int start_program(int argc, char** argv, shell::Lesson& lesson) {
@@ -144,6 +162,12 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
                     EXIT_WRITE_FAILED);
     return 0;
   }
+
+  if (same_file(options.trace, journal_file(options)))
+    return refuse(
+        fill(tr("--trace and --journal name one file (\"%s\"): give each a file of its own"),
+             {options.trace}) +
+        "\n" + tr("Try \"algo --help\" for the options."));
 
   replay::KeyScript script;
   if (!options.keys.empty()) {
@@ -180,6 +204,8 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   }
 
   platform::install_machine(std::move(backend));
+  // After the trace's own handlers, which a stop still ends through.
+  platform::catch_stop_signals();
   std::optional<replay::ShotFolder> shots;
   if (!options.shots.empty()) shots = replay::ShotFolder{shots_folder, replay::write_shot};
   platform::machine().driver = std::make_unique<replay::ScriptedRun>(

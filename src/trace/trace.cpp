@@ -74,6 +74,9 @@ void release_file() {
   if (const int s = stop_pending) stop_by(s);
 }
 
+// Where the file's whole lines end: -1 where it cannot tell (a pipe).
+long long whole_lines_end() { return os::file_position(trace_fd); }
+
 bool write_buffer() {
   if (trace_fd < 0 || trace_buffered == 0) return true;
   hold_file();
@@ -85,8 +88,11 @@ bool write_buffer() {
   return written;
 }
 
-// A trace that cannot be written is closed, and the run told (trace_ok).
-void fail_trace(int err) {
+// A trace that cannot be written is closed, and the run told (trace_ok);
+// a block that went out only in part (a full disk, a file-size limit) is
+// taken back, so that the file ends in a whole line.
+void fail_trace(int err, long long whole_up_to) {
+  if (whole_up_to >= 0) (void)os::truncate_file(trace_fd, static_cast<std::uint64_t>(whole_up_to));
   (void)os::close_file(trace_fd);
   trace_fd = -1;
   trace_buffered = 0;
@@ -96,7 +102,8 @@ void fail_trace(int err) {
 }
 
 void flush_buffer() {
-  if (!write_buffer()) fail_trace(errno);
+  const long long whole = trace_fd >= 0 ? whole_lines_end() : -1;
+  if (!write_buffer()) fail_trace(errno, whole);
 }
 
 // Only write(2) and the signal's own default action: both are safe here.
@@ -173,7 +180,7 @@ bool close_trace() {
   if (trace_fd >= 0) {
     if (const int err = os::close_file(trace_fd); err != 0) {
       trace_fd = -1;
-      fail_trace(err);
+      fail_trace(err, -1);
     }
   }
   trace_fd = -1;
@@ -191,11 +198,12 @@ void trace_line(std::string_view json) {
   if (trace_buffered + n > TRACE_BUFFER_BYTES) flush_buffer();
   if (trace_fd < 0) return;
   if (n > TRACE_BUFFER_BYTES) {
+    const long long whole = whole_lines_end();
     hold_file();
     const bool written = write_all(json.data(), json.size()) && write_all("\n", 1);
     const int err = errno;
     release_file();
-    if (!written) fail_trace(err);
+    if (!written) fail_trace(err, whole);
     return;
   }
   const std::size_t at = trace_buffered;

@@ -27,6 +27,33 @@ int open_file(const std::string& path, Open how) {
   return -1;
 }
 
+int open_journal(const std::string& path, bool& made) {
+  const int flags = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK;
+  made = false;
+  // Opened without O_CREAT first: in a sticky folder that all may write,
+  // the system refuses O_CREAT on another account's existing file.
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    made = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), flags);
+  }
+  return fd;
+}
+
+void share_like_folder(int fd, const std::string& folder_path) {
+  struct stat folder {};
+  struct stat own {};
+  if (::stat(folder_path.c_str(), &folder) != 0 || ::fstat(fd, &own) != 0) return;
+  const mode_t mode = own.st_mode & 0777;
+  mode_t shared = mode;
+  if (folder.st_mode & S_IWGRP) shared |= S_IRGRP | S_IWGRP;
+  if (folder.st_mode & S_IWOTH) shared |= S_IROTH | S_IWOTH;
+  if (shared != mode) (void)::fchmod(fd, shared);
+}
+
+long long file_position(int fd) { return ::lseek(fd, 0, SEEK_CUR); }
+
 int end_nonblocking(int fd) {
   return ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? 0 : errno;
 }
@@ -147,7 +174,12 @@ void prepare_process() {
         ::close(null);
       }
     }
+  // A reader that goes away is a write that fails (exit 74), not a silent
+  // death; so is a file-size limit, rather than a death mid-line.
   std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
 }
 
 bool output_is_terminal() { return ::isatty(STDOUT_FILENO) != 0; }

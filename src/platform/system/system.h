@@ -31,6 +31,16 @@ long long write_some(int fd, const void* bytes, std::size_t n);
 long long read_some(int fd, void* bytes, std::size_t n);
 long long read_at(int fd, void* bytes, std::size_t n, std::uint64_t offset);
 
+// A journal's opening: read and appended to, never through a symbolic link
+// (ELOOP), never waiting on a FIFO; made when missing (made tells), without
+// asking to create a file that another account has already made.
+int open_journal(const std::string& path, bool& made);
+// A file just made in a folder that others may write is theirs to write
+// too (Windows: the folder's rights pass to its files by themselves).
+void share_like_folder(int fd, const std::string& folder);
+// Where reads and writes go next, or -1.
+long long file_position(int fd);
+
 enum class Kind { regular, folder, fifo, socket, device, other };
 // 0 or errno.
 int file_kind(int fd, Kind& kind, std::uint64_t& size);

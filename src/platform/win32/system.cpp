@@ -79,6 +79,28 @@ int open_file(const std::string& path, Open how) {
   return -1;
 }
 
+int open_journal(const std::string& path, bool& made) {
+  const std::wstring name = wide(path);
+  const int flags = _O_BINARY | _O_NOINHERIT | _O_RDWR | _O_APPEND;
+  made = false;
+  int fd = -1;
+  errno_t err = ::_wsopen_s(&fd, name.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  if (err == ENOENT) {
+    err = ::_wsopen_s(&fd, name.c_str(), flags | _O_CREAT | _O_EXCL, _SH_DENYNO,
+                      _S_IREAD | _S_IWRITE);
+    made = err == 0;
+    if (err == EEXIST)
+      err = ::_wsopen_s(&fd, name.c_str(), flags, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+  }
+  if (err == 0) return fd;
+  errno = err;
+  return -1;
+}
+
+void share_like_folder(int, const std::string&) {}
+
+long long file_position(int fd) { return ::_lseeki64(fd, 0, SEEK_CUR); }
+
 int end_nonblocking(int) { return 0; }  // nothing here waits for a FIFO's other end
 int close_file(int fd) { return ::_close(fd) == 0 ? 0 : errno; }
 
