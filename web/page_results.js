@@ -8,28 +8,110 @@ globalThis.AlgoResults = (() => {
   const KEEP = 5000;  // rows; the oldest go first
   const params = new URLSearchParams(location.search);
   const part = /^[1-6]$/.test(params.get('part') || '') ? 'part' + params.get('part') : null;
-  const platform = globalThis.AlgoScorm.connect(window, part ? [part] : globalThis.AlgoScorm.PARTS);
+  let connected = {platform: null, trouble: ''};
+  try {
+    connected = globalThis.AlgoScorm.connect(window, part ? [part] : globalThis.AlgoScorm.PARTS,
+                                             document.body.dataset.scorm);
+  } catch (e) {
+    connected = {platform: null, trouble: String((e && e.message) || e)};
+  }
+  const platform = connected.platform;
   const pupil = (platform && platform.learner) || params.get('pupil') || '';
   if (platform) document.body.dataset.platform = 'scorm' + platform.version;
+  // A line under the screen, once each; after page.js has emptied the lines
+  // for the run.
+  const said = new Set();
+  function say(text) {
+    if (said.has(text)) return;
+    said.add(text);
+    setTimeout(() => {
+      const messages = document.getElementById('messages');
+      messages.hidden = false;
+      messages.textContent += text + '\n';
+    });
+  }
+  // A platform that refused or threw: what it did not take stays here.
+  let refused = false;
+  const sent = [];  // the rows given to the platform, kept here if it fails
+  function refuse() {
+    if (refused) return;
+    refused = true;
+    for (const row of sent.splice(0)) keep(row);
+    document.getElementById('results-open').hidden = false;
+    say('Система обучения не приняла результаты: они сохранены в этом браузере (кнопка «Результаты»).');
+  }
+  if (connected.trouble) say('Система обучения не ответила, результаты сохраняются в этом браузере: ' + connected.trouble);
 
+  // The store: rows of the journal; one that is not a list of rows is damaged.
+  let damaged = false;
+  const unsaved = [];  // rows the browser refused to keep (its storage full)
   function kept() {
+    let rows;
     try {
-      const rows = JSON.parse(localStorage.getItem(KEY) || '[]');
-      return Array.isArray(rows) ? rows : [];
+      rows = JSON.parse(localStorage.getItem(KEY) || '[]');
     } catch (e) {
-      return [];
+      rows = null;
     }
+    const list = Array.isArray(rows) ? rows : [];
+    const good = list.filter(r => r && typeof r === 'object' && !Array.isArray(r));
+    damaged = !Array.isArray(rows) || good.length !== list.length;
+    return good.concat(unsaved);
   }
   function keep(row) {
-    const rows = kept();
+    const rows = kept().slice(0, -unsaved.length || undefined);
     rows.push(row);
     try {
       localStorage.setItem(KEY, JSON.stringify(rows.slice(-KEEP)));
     } catch (e) {
-      console.warn('Результат не сохранён: ' + e.message);
+      // Full (or no storage): the row stays in the page; download it now.
+      unsaved.push(row);
+      say('Результат не сохранён в браузере (' + e.name + '): скачайте таблицу сейчас.');
+      fill();
+      if (!dialog.open) dialog.showModal();
     }
   }
 
+  // The stage in play, from its answers and hints: when the page is left
+  // inside it, its result is given as the program gives one at its end.
+  let stage = null;
+  function follow(e) {
+    if (e.ev === 'result') stage = null;
+    if (e.ev !== 'answer' && e.ev !== 'hint') return;
+    if (!stage || stage.part !== e.part || stage.stage !== e.stage)
+      stage = {part: e.part, stage: e.stage, right: 0, wrong: 0, hints: 0, seconds: 0, at: Date.now()};
+    if (e.ev === 'hint') ++stage.hints;
+    else {
+      ++stage[e.right ? 'right' : 'wrong'];
+      stage.seconds += Number(e.latency) || 0;
+      stage.at = Date.now();
+      [stage.date, stage.time] = [e.date, e.time];
+    }
+  }
+  function leftStage() {
+    const s = stage, now = new Date();
+    const two = n => String(n).padStart(2, '0');
+    return {
+      ev: 'result', part: s.part, caption: 'Алгоритмы. Часть ' + s.part.slice(4), stage: s.stage,
+      status: 'interrupted', errors: s.wrong, grade: null, right: s.right, wrong: s.wrong,
+      hints: s.hints, seconds: Math.round(s.seconds + (Date.now() - s.at) / 1000),
+      date: s.date || `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`,
+      time: s.time || `${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}`,
+    };
+  }
+
+  function handle(e) {
+    follow(e);
+    const row = e.ev === 'result' &&
+        AlgoJournal.rowOf({...e, pupil: e.pupil || pupil, computer: e.computer || 'браузер'});
+    if (platform && !refused) {
+      if (row) sent.push(row);
+      if (e.ev === 'result' ? platform.result(e) : e.ev !== 'answer' || platform.answer(e)) return;
+      refuse();
+    } else if (row) {
+      keep(row);
+    }
+    if (dialog.open) fill();
+  }
   globalThis.algoReport = text => {
     let e;
     try {
@@ -37,13 +119,7 @@ globalThis.AlgoResults = (() => {
     } catch (error) {
       return;
     }
-    if (platform) {
-      if (e.ev === 'result') platform.result(e);
-      else if (e.ev === 'answer') platform.answer(e);
-    } else if (e.ev === 'result') {
-      keep(AlgoJournal.rowOf({...e, pupil: e.pupil || pupil, computer: e.computer || 'браузер'}));
-      if (dialog.open) fill();
-    }
+    handle(e);
   };
 
   // --- the table of kept results ---------------------------------------------
@@ -68,8 +144,11 @@ globalThis.AlgoResults = (() => {
       }
       if (row.grade !== '') tr.dataset.grade = row.grade;
     }
-    dialog.querySelector('.empty').hidden = rows.length > 0;
-    for (const b of dialog.querySelectorAll('.needs-rows')) b.disabled = rows.length === 0;
+    const empty = dialog.querySelector('.empty');
+    empty.hidden = rows.length > 0 && !damaged;
+    empty.textContent = damaged ? 'Сохранённые результаты повреждены: их можно только очистить.'
+                                : 'Результатов пока нет.';
+    for (const b of dialog.querySelectorAll('.needs-rows')) b.disabled = rows.length === 0 && !damaged;
   }
   function download() {
     const blob = new Blob([AlgoJournal.format(kept())], {type: 'text/csv;charset=utf-8'});
@@ -79,26 +158,30 @@ globalThis.AlgoResults = (() => {
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 1000);
   }
-  if (platform) {
-    button.hidden = true;
-  } else {
-    button.addEventListener('click', () => {
-      fill();
-      dialog.showModal();
-    });
-    dialog.querySelector('.download').addEventListener('click', download);
-    dialog.querySelector('.clear').addEventListener('click', () => {
-      if (!confirm('Удалить все сохранённые результаты из этого браузера?')) return;
-      localStorage.removeItem(KEY);
-      fill();
-    });
-    dialog.querySelector('.close').addEventListener('click', () => dialog.close());
-    dialog.addEventListener('close', () => document.getElementById('screen').focus());
-  }
+  button.hidden = !!platform;
+  button.addEventListener('click', () => {
+    fill();
+    dialog.showModal();
+  });
+  dialog.querySelector('.download').addEventListener('click', download);
+  dialog.querySelector('.clear').addEventListener('click', () => {
+    if (!confirm('Удалить все сохранённые результаты из этого браузера?')) return;
+    localStorage.removeItem(KEY);
+    unsaved.length = 0;
+    fill();
+  });
+  dialog.querySelector('.close').addEventListener('click', () => dialog.close());
+  dialog.addEventListener('close', () => document.getElementById('screen').focus());
 
-  // With a platform the attempt ends with the program or the page.
+  // With a platform the attempt ends with the program or the page; a page
+  // left inside a stage gives its result first.
+  let over = false;
   function finish() {
-    if (platform) platform.finish();
+    if (stage) handle(leftStage());
+    stage = null;
+    if (!platform || over) return;
+    over = true;
+    if (!refused && !platform.finish()) refuse();
   }
   addEventListener('pagehide', finish);
 
@@ -111,11 +194,14 @@ globalThis.AlgoResults = (() => {
       return args;
     },
     ended() {
+      stage = null;
       if (!platform) return;
       finish();
       // A finished attempt takes no more results: no fresh start here.
       document.getElementById('restart').hidden = true;
-      document.querySelector('#end p').textContent = 'Программа завершена, результаты переданы';
+      document.querySelector('#end p').textContent = refused
+          ? 'Программа завершена, результаты не переданы: они в «Результатах»'
+          : 'Программа завершена, результаты переданы';
     },
   };
 })();

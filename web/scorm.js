@@ -27,8 +27,11 @@ globalThis.AlgoScorm = (() => {
     }
     return null;
   }
-  function findApi(win) {
+  // The package says which standard it talks (scorm_package.cmake marks its
+  // page); a page served without that looks for 2004 first, then 1.2.
+  function findApi(win, wanted) {
     for (const [name, version] of [['API_1484_11', '2004'], ['API', '1.2']]) {
+      if (wanted && wanted !== version) continue;
       let api = findIn(win, name);
       if (!api) {
         try {
@@ -93,61 +96,123 @@ globalThis.AlgoScorm = (() => {
   const objectiveOf = e => (STAGE_NAME[e.part] ? `${e.part}-${STAGE_NAME[e.part]}${e.stage}` : e.part);
   const isFinal = e => (FINAL_STAGE[e.part] || 1) === e.stage;
 
-  // parts: the exercises of the item (one, or all six for the whole program).
-  function connect(win, parts) {
-    const found = findApi(win);
-    if (!found) return null;
+  // Within what a 2004 platform must keep: one interaction per answer of a
+  // stage's latest try (a stage played again writes over its earlier try),
+  // none past the 250th.
+  const MAX_INTERACTIONS = 250;
+  // Answers between commits, so that few wait for the page's unload.
+  const BATCH = 5;
+  const DONE_12 = ['completed', 'passed', 'failed'];
+
+  // parts: the exercises of the item (one, or all six for the whole program);
+  // wanted: the package's standard, if it says. Gives {platform, trouble}:
+  // no platform, or one that threw or refused while connecting (trouble says
+  // what), leaves the results to the browser.
+  function connect(win, parts, wanted) {
+    let found = null;
+    try {
+      found = findApi(win, wanted);
+    } catch (e) {
+      found = null;
+    }
+    if (!found) return {platform: null, trouble: ''};
     const {api, version} = found;
     const model = MODELS[version];
     const started = Date.now();
     const problems = [];
-    let open = false;
+    const written = new Map();  // what the platform took, not written again
+    let open = false, threw = false;
+    let spent = 0, mark = 0;  // ms inside the platform's calls; at the last answer
 
+    // Every call guarded: a throw counts as a refusal. The last error is
+    // asked only of a call that says it failed.
     function call(what, ...args) {
-      const result = api[model.call[what]](...args);
-      const code = String(api[model.call.error]());
-      if (code !== '0') problems.push(`${model.call[what]}(${args.join(', ')}): ${code}`);
-      return result;
+      const name = model.call[what];
+      const before = performance.now();
+      try {
+        const result = String(api[name](...args) ?? '');
+        if (result === 'false') {
+          let code = '?';
+          try {
+            code = String(api[model.call.error]());
+          } catch (e) {
+            threw = true;
+          }
+          problems.push(`${name}(${args.join(', ')}): ${code}`);
+        }
+        return result;
+      } catch (e) {
+        threw = true;
+        problems.push(`${name}(${args.join(', ')}): ${(e && e.message) || e}`);
+        return 'false';
+      } finally {
+        spent += performance.now() - before;
+      }
     }
-    const get = name => String(call('get', name) ?? '');
-    const set = (name, value) => call('set', name, String(value));
+    const get = name => {
+      const value = call('get', name);
+      return value === 'false' ? '' : value;
+    };
+    const set = (name, value) => {
+      value = String(value);
+      if (written.get(name) === value) return true;
+      const ok = call('set', name, value) === 'true';
+      if (ok) written.set(name, value);
+      return ok;
+    };
+    const commit = () => call('commit', '') === 'true';
+    const refused = () => ({platform: null, trouble: problems[0] || 'нет ответа'});
 
-    if (String(call('init', '')) !== 'true') return null;
+    if (call('init', '') !== 'true') return refused();
     open = true;
 
-    // What earlier sessions of this attempt graded, kept in suspend_data:
-    // {part: [best, latest, done]}.
-    // Only a resumed attempt has any: reading it unset would be an error in 2004.
+    // What earlier sessions of this attempt graded, kept in suspend_data
+    // ({part: [best, latest, done]}, the interactions' places under "i"),
+    // read whatever the entry says: a platform may start a session of the
+    // same attempt as "" or ab-initio with the data kept.
     let graded = {};
     try {
-      const kept = JSON.parse(get(model.entry) === 'resume' ? get(model.suspend) || '{}' : '{}');
-      if (kept && typeof kept === 'object') graded = kept;
+      const kept = JSON.parse(get(model.suspend) || '{}');
+      if (kept && typeof kept === 'object' && !Array.isArray(kept)) graded = kept;
     } catch (e) {
       graded = {};
     }
+    // slots: objective -> the interaction of each answer of its stage.
+    const slots = graded.i && typeof graded.i === 'object' ? graded.i : {};
+    graded.i = slots;
     const objectives = new Map();
     const count = Number(get('cmi.objectives._count')) || 0;
     for (let n = 0; n < count; ++n) objectives.set(get(`cmi.objectives.${n}.id`), n);
     let interactions = Number(get('cmi.interactions._count')) || 0;
+    // What the platform holds already is never lowered within the attempt.
+    const heldStatus = get(model.completion);
+    const heldDone = version === '1.2' ? DONE_12.includes(heldStatus) : heldStatus === 'completed';
+    const heldScore = Number(get(model.score + '.raw') || NaN);
 
-    if (version === '1.2' && get('cmi.core.lesson_status') === 'not attempted')
+    if (version === '1.2' && ['not attempted', ''].includes(heldStatus))
       set('cmi.core.lesson_status', 'incomplete');
-    if (version === '2004' && get('cmi.completion_status') === 'unknown')
+    if (version === '2004' && ['unknown', 'not attempted', ''].includes(heldStatus))
       set('cmi.completion_status', 'incomplete');
     set(model.exit, model.exitValue(false));
-
-    function setScore(prefix, grade) {
-      set(prefix + '.min', MIN);
-      set(prefix + '.max', MAX);
-      set(prefix + '.raw', grade);
-      if (version === '2004') set(prefix + '.scaled', ((grade - MIN) / (MAX - MIN)).toFixed(2));
+    if (threw) {
+      call('finish', '');
+      return refused();
     }
 
+    function setScore(prefix, grade) {
+      return [set(prefix + '.min', MIN), set(prefix + '.max', MAX), set(prefix + '.raw', grade),
+              version !== '2004' || set(prefix + '.scaled', ((grade - MIN) / (MAX - MIN)).toFixed(2))]
+          .every(Boolean);
+    }
+
+    // A new objective starts ungraded, so that answers never point at a
+    // missing one.
     function objectiveIndex(id) {
       if (!objectives.has(id)) {
         const n = objectives.size;
-        set(`cmi.objectives.${n}.id`, id);
         objectives.set(id, n);
+        set(`cmi.objectives.${n}.id`, id);
+        for (const [name, value] of model.statuses(`cmi.objectives.${n}`, null, false)) set(name, value);
       }
       return objectives.get(id);
     }
@@ -155,64 +220,75 @@ globalThis.AlgoScorm = (() => {
     // The item's own score and status from what was graded.
     function reportItem() {
       const played = parts.filter(p => graded[p]);
-      const done = parts.every(p => graded[p] && graded[p][2]);
+      const done = heldDone || parts.every(p => graded[p] && graded[p][2]);
+      let ok = true;
       if (played.length) {
-        const score = parts.length === 1 ? graded[parts[0]][1]
+        let score = parts.length === 1 ? graded[parts[0]][1]
             : played.reduce((sum, p) => sum + graded[p][0], 0) / played.length;
-        setScore(model.score, Math.round(score * 100) / 100);
-        if (version === '2004' && done)
-          set('cmi.success_status', score >= PASSING ? 'passed' : 'failed');
+        score = Math.round(Math.max(score, heldScore || 0) * 100) / 100;
+        ok = setScore(model.score, score);
+        if (version === '2004' && done) ok = set('cmi.success_status', score >= PASSING ? 'passed' : 'failed') && ok;
       }
-      set(model.completion, done ? 'completed' : 'incomplete');
-      set(model.suspend, JSON.stringify(graded));
-      set(model.exit, model.exitValue(done));
-      set(model.sessionTime, model.time((Date.now() - started) / 1000));
+      if (!(version === '1.2' && heldDone && heldStatus !== 'completed'))
+        ok = set(model.completion, done ? 'completed' : 'incomplete') && ok;
+      return [set(model.suspend, JSON.stringify(graded)), set(model.exit, model.exitValue(done)),
+              set(model.sessionTime, model.time((Date.now() - started) / 1000))].every(Boolean) && ok;
     }
 
-    return {
+    // Each of these says whether the platform took it all.
+    const platform = {
       version,
       problems,
       learner: get(model.learner),
       result(r) {
-        if (!open) return;
+        if (!open) return false;
         const grade = typeof r.grade === 'number' ? r.grade : null;
         const id = objectiveOf(r);
-        const fresh = !objectives.has(id);
         const n = objectiveIndex(id);
+        let ok = true;
         // An exercise left unfinished leaves a graded objective as it was.
-        if (grade !== null || fresh) {
-          if (grade !== null) setScore(`cmi.objectives.${n}.score`, grade);
-          for (const [name, value] of model.statuses(`cmi.objectives.${n}`, grade, grade !== null))
-            set(name, value);
-        }
-        const part = r.part;
         if (grade !== null) {
-          const [best, , done] = graded[part] || [0, 0, false];
-          graded[part] = [Math.max(best, grade), grade, done || isFinal(r)];
+          ok = setScore(`cmi.objectives.${n}.score`, grade);
+          for (const [name, value] of model.statuses(`cmi.objectives.${n}`, grade, true))
+            ok = set(name, value) && ok;
+          const [best, , done] = graded[r.part] || [0, 0, false];
+          graded[r.part] = [Math.max(best, grade), grade, done || isFinal(r)];
         }
-        reportItem();
-        call('commit', '');
+        ok = reportItem() && ok;
+        ok = commit() && ok;
+        mark = spent;
+        return ok;
       },
       answer(a) {
-        if (!open) return;
-        const n = interactions++;
-        const prefix = `cmi.interactions.${n}`;
+        if (!open) return false;
         const id = objectiveOf(a);
-        set(prefix + '.id', `${id}-${n + 1}`);
-        set(prefix + '.type', TYPE[a.part] || 'performance');
-        set(prefix + '.objectives.0.id', id);
-        set(version === '1.2' ? prefix + '.time' : prefix + '.timestamp', model.stamp(a));
-        set(prefix + '.result', a.right ? 'correct' : model.wrong);
-        set(prefix + '.latency', model.time(Number(a.latency) || 0));
+        const key = `${id}-${a.n}`, kept = (slots[id] ||= []);
+        // The program's latency holds the time the page spent in the
+        // platform's calls since the answer before: not the pupil's.
+        const latency = Math.max(0, (Number(a.latency) || 0) - (spent - mark) / 1000);
+        mark = spent;
+        objectiveIndex(id);
+        if (kept[a.n - 1] === undefined) {
+          if (interactions >= MAX_INTERACTIONS) return true;
+          kept[a.n - 1] = interactions++;
+        }
+        const prefix = `cmi.interactions.${kept[a.n - 1]}`;
+        const ok = [set(prefix + '.id', key), set(prefix + '.type', TYPE[a.part] || 'performance'),
+                    set(prefix + '.objectives.0.id', id),
+                    set(version === '1.2' ? prefix + '.time' : prefix + '.timestamp', model.stamp(a)),
+                    set(prefix + '.result', a.right ? 'correct' : model.wrong),
+                    set(prefix + '.latency', model.time(latency))].every(Boolean);
+        if (a.n % BATCH) return ok;
+        return [set(model.suspend, JSON.stringify(graded)), commit()].every(Boolean) && ok;
       },
       finish() {
-        if (!open) return;
-        reportItem();
-        call('commit', '');
+        if (!open) return false;
+        const ok = [reportItem(), commit()].every(Boolean);
         open = false;
-        call('finish', '');
+        return call('finish', '') === 'true' && ok;
       },
     };
+    return {platform, trouble: ''};
   }
 
   return {connect, PARTS, timespan12, duration2004};

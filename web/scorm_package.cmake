@@ -26,6 +26,14 @@ endif()
 
 file(REMOVE_RECURSE ${STAGE})
 file(COPY ${SITE}/ DESTINATION ${STAGE})
+# The page says which standard its package talks: a platform may offer both.
+file(READ ${STAGE}/index.html page)
+string(REPLACE "<body data-state=\"loading\">" "<body data-state=\"loading\" data-scorm=\"${VERSION}\">"
+       marked "${page}")
+if(marked STREQUAL page)
+  message(FATAL_ERROR "index.html has no <body data-state=\"loading\">")
+endif()
+file(WRITE ${STAGE}/index.html "${marked}")
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 
