@@ -66,8 +66,15 @@ globalThis.AlgoResults = (() => {
       // Full (or no storage): the row stays in the page; download it now.
       unsaved.push(row);
       say('Результат не сохранён в браузере (' + e.name + '): скачайте таблицу сейчас.');
-      fill();
-      if (!dialog.open) dialog.showModal();
+      // Beside «Результаты», not a dialog that would take the program's keys.
+      if (!document.getElementById('results-save')) {
+        const save = document.createElement('button');
+        save.id = 'results-save';
+        save.type = 'button';
+        save.textContent = 'Скачать таблицу';
+        save.addEventListener('click', download);
+        button.after(save);
+      }
     }
   }
 
