@@ -64,6 +64,9 @@
   const typed = text => '"' + text + '"';
   // A verdict pauses about 101 ticks; the next keys come after it.
   const AFTER_VERDICT = ' wait 120\n';
+  // The answer field's cursor blinks every 11 ticks: a second shot half a
+  // blink later, so that the sheet prints the field without it.
+  const BLINK = ' wait 6 shot p';
 
   const ROWS = ['верхний', 'нижний'];
   // Часть 5 and 6 as the keys number them: five examples a series.
@@ -117,13 +120,13 @@
         DATA.part2.concat(DATA.part2b).forEach((task, i) => {
           const missing = task.flatMap(row => row.slice(4));
           const q = i + 1;
-          if (chosen.includes(q)) script += 'wait 2 shot q' + q + '\n';
+          if (chosen.includes(q)) script += 'wait 2 shot q' + q + BLINK + q + '\n';
           keys[q] = task.map((row, r) => ROWS[r] + ' ряд: ' + row.slice(4).join(', ')).join('; ');
           script += missing.map(n => 'wait 2 ' + typed(n) + ' Enter').join(' ') + AFTER_VERDICT;
           // The grade after the first stage waits for a key.
           if (q === 5) script += 'wait 5 Space wait 5\n';
         });
-        return collect(await play(script, clock), chosen, keys);
+        return collect(await play(script, clock), chosen, keys, 'cursor');
       },
     },
     matching('Часть 3', 3, DATA.part3, 'Номер алгоритма:'),
@@ -170,14 +173,14 @@
         const keys = {};
         DATA.part6.forEach((e, i) => {
           const q = i + 1;
-          if (chosen.includes(q)) script += 'shot q' + q + '\n';
+          if (chosen.includes(q)) script += 'shot q' + q + BLINK + q + '\n';
           keys[q] = e.example + ' = ' + e.answer + remark(e);
           script += typed(e.example) + ' Enter' + AFTER_VERDICT + typed(e.answer) + ' Enter' +
               AFTER_VERDICT;
           // Enter closes the grade and only reopens the next set's empty field.
           if (q % 5 === 0) script += 'wait 5 Enter wait 5\n';
         });
-        return collect(await play(script, clock), chosen, keys);
+        return collect(await play(script, clock), chosen, keys, 'cursor');
       },
     },
   ];
@@ -185,7 +188,7 @@
   // Часть 3 and 4: the choices do not change. The program always
   // highlights one; a sheet shows none, so as not to mark an answer: each
   // question is shot with the first choice highlighted and again with the
-  // second, and the sheet takes each choice's rows where it is not.
+  // second (calmed above).
   function matching(title, item, pairs, line) {
     const answers = pairs.map(p => p.answer);
     return {
@@ -204,15 +207,16 @@
           keys[q] = choiceKey(answer);
           script += typed(answer % 10) + AFTER_VERDICT;
         });
-        return collect(await play(script, clock), chosen, keys, true);
+        return collect(await play(script, clock), chosen, keys, 'choices');
       },
     };
   }
 
-  function collect(run, chosen, keys, plain = false) {
+  // calm: how the second shot (p) calms the first, 'choices' or 'cursor'.
+  function collect(run, chosen, keys, calm = null) {
     const out = {};
     for (const q of chosen)
-      out[q] = {png: run.shot('q' + q), key: keys[q], plain: plain ? run.shot('p' + q) : null};
+      out[q] = {png: run.shot('q' + q), key: keys[q], calm, plain: calm ? run.shot('p' + q) : null};
     return out;
   }
 
@@ -227,25 +231,38 @@
     return {canvas, context, image: context.getImageData(0, 0, canvas.width, canvas.height)};
   }
 
-  // The screen with neither highlight: where the two shots differ, the upper
-  // rows (the first choice) from the second shot, the lower (the second
-  // choice) from the first.
-  function unhighlighted(first, second) {
+  // The screen as a paper shows it, from two shots that differ only in the
+  // program's live marks. 'choices': a highlight on choice 1, then on
+  // choice 2; the upper rows of the difference (choice 1) come from the
+  // second shot, the lower (choice 2) from the first. 'cursor': the cursor
+  // shown in one; a differing pixel of a colour the field around has not is
+  // the cursor's, and comes from the second shot.
+  function calmed(first, second, how) {
     const a = first.image.data, b = second.image.data, width = first.image.width;
-    const rows = [];
+    const at = [];
     for (let i = 0; i < a.length; i += 4)
-      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) rows.push(Math.floor(i / 4 / width));
-    if (!rows.length) return;
-    const middle = (rows[0] + rows[rows.length - 1] + 1) / 2;
-    for (let i = 0; i < a.length; i += 4)
-      if (Math.floor(i / 4 / width) < middle) for (let c = 0; c < 3; ++c) a[i + c] = b[i + c];
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) at.push(i);
+    if (!at.length) return;
+    const xs = at.map(i => (i / 4) % width), ys = at.map(i => Math.floor(i / 4 / width));
+    const [x0, x1, y0, y1] = [Math.min(...xs) - 1, Math.max(...xs) + 1, Math.min(...ys) - 1, Math.max(...ys) + 1];
+    const colour = (d, i) => d[i] * 65536 + d[i + 1] * 256 + d[i + 2];
+    // The field's colours: those on the edge around the difference.
+    const around = new Set();
+    for (let y = Math.max(0, y0); y <= y1; ++y)
+      for (let x = Math.max(0, x0); x <= Math.min(width - 1, x1); ++x)
+        if (y === y0 || y === y1 || x === x0 || x === x1) around.add(colour(a, (y * width + x) * 4));
+    const middle = (y0 + y1 + 1) / 2;
+    at.forEach((i, k) => {
+      const fromSecond = how === 'cursor' ? !around.has(colour(a, i)) : ys[k] < middle;
+      if (fromSecond) for (let c = 0; c < 3; ++c) a[i + c] = b[i + c];
+    });
     first.context.putImageData(first.image, 0, 0);
   }
 
   // The 320 x 200 screen in the 4:3 shape it had: each pixel 5 x 6.
   async function enlarged(shot) {
     const screen = await pixels(shot.png);
-    if (shot.plain) unhighlighted(screen, await pixels(shot.plain));
+    if (shot.plain) calmed(screen, await pixels(shot.plain), shot.calm);
     const canvas = document.createElement('canvas');
     canvas.width = 1600;
     canvas.height = 1200;

@@ -1,23 +1,27 @@
 // The worksheets page (build-web/worksheets.html, opened from disk) in
 // Debian's chromium: the screens it draws are the program's (pixel for
-// pixel the recorded shots of the same keys), a later question of Часть 3
-// carries no highlight from the answer before it, the answer keys follow
-// the deals, and printed it gives two questions to an A4 page and the key
-// after them (pdfinfo counts the pages where poppler-utils is installed).
-// Environment: ALGO_WEB_BUILD (default build-web/).
+// pixel the recorded shots of the same keys) as a paper needs them (no
+// choice highlighted in Часть 3 and 4, no cursor in an answer field), the
+// keys follow the deals and are numbered and noted as the answer keys are,
+// and printed it gives two questions to an A4 page and the key after them,
+// every answer line inside the printable area (pdfinfo and pdftotext where
+// poppler-utils is installed).
+// Environment: ALGO_NATIVE_BUILD and ALGO_WEB_BUILD (default build/ and build-web/).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchChromium} from './chromium.mjs';
+import {runNative} from './native.mjs';
 import {shotRgba} from './shots.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const webBuild = process.env.ALGO_WEB_BUILD || join(root, 'build-web');
+const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
 const golden = join(root, 'tests/golden/expected');
 
 let browser, page;
@@ -134,6 +138,37 @@ test('Часть 3 and 4: the choices printed with none highlighted', async () =
     }
     assert.deepEqual((await answerKey()).map(([, t]) => t), c.keys);
     assert.deepEqual(await headings(), c.questions.map(q => 'Вопрос ' + q));
+  }
+});
+
+// The answer field printed calm: the native program's screen of the first
+// question shot twice, half a blink apart, differs in the cursor; the sheet
+// is that screen with the cursor's pixels the colour of the field around.
+test('Часть 2 and 6: the answer field printed without its cursor', async () => {
+  for (const [part, menu] of [[2, 'Down Enter wait 5 wait 2'], [6, 'Down Down Down Down Down Enter wait 5']]) {
+    const run = runNative(nativeBuild, ['--headless', '--keys', 'k.keys', '--shots', 'out/shots',
+                                        '--clock', '09:00:00', '--linger', '1'],
+                          {'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
+                           'k.keys': menu + '\nshot a wait 6 shot b\n'});
+    const [a, b] = ['a', 'b'].map(n => shotRgba(run.files[`out/shots/${n}.png`]));
+    const colour = (px, i) => px[i] * 65536 + px[i + 1] * 256 + px[i + 2];
+    const cursor = [];
+    for (let i = 0; i < a.length; i += 4) if (colour(a, i) !== colour(b, i)) cursor.push(i);
+    assert.ok(cursor.length > 0, `Часть ${part}: the cursor blinks`);
+    // The cursor's colours: in the difference, not on its edge.
+    const xs = cursor.map(i => (i / 4) % 320), ys = cursor.map(i => Math.floor(i / 1280));
+    const [x0, x1, y0, y1] = [Math.min(...xs) - 1, Math.max(...xs) + 1, Math.min(...ys) - 1, Math.max(...ys) + 1];
+    const edge = new Set();
+    for (let y = y0; y <= y1; ++y)
+      for (let x = x0; x <= x1; ++x) if (y === y0 || y === y1 || x === x0 || x === x1) edge.add(colour(a, (y * 320 + x) * 4));
+    const marks = new Set(cursor.flatMap(i => [colour(a, i), colour(b, i)]).filter(c => !edge.has(c)));
+    assert.ok(marks.size > 0);
+    await make(part, [1]);
+    const sheet = await screenOf(1);
+    assert.deepEqual(cursor.filter(i => marks.has(colour(sheet, i))), [], `Часть ${part}: the cursor printed`);
+    let others = 0;
+    for (let i = 0; i < a.length; i += 4) others += !cursor.includes(i) && colour(sheet, i) !== colour(a, i);
+    assert.equal(others, 0, `Часть ${part}: the rest of the screen`);
   }
 });
 
