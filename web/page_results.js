@@ -8,10 +8,12 @@ globalThis.AlgoResults = (() => {
   const KEEP = 5000;  // rows; the oldest go first
   const params = new URLSearchParams(location.search);
   const part = /^[1-6]$/.test(params.get('part') || '') ? 'part' + params.get('part') : null;
+  // Only a SCORM package's page loads scorm.js: a visit of the site fetches
+  // none of it.
+  const scorm = globalThis.AlgoScorm;
   let connected = {platform: null, trouble: ''};
   try {
-    connected = globalThis.AlgoScorm.connect(window, part ? [part] : globalThis.AlgoScorm.PARTS,
-                                             document.body.dataset.scorm);
+    if (scorm) connected = scorm.connect(window, part ? [part] : scorm.PARTS, document.body.dataset.scorm);
   } catch (e) {
     connected = {platform: null, trouble: String((e && e.message) || e)};
   }
