@@ -190,13 +190,14 @@ globalThis.AlgoResults = (() => {
     stage = null;
     if (!platform || over) return;
     over = true;
-    if (!refused && !platform.finish()) refuse();
+    if (!platform.finish()) refuse();
   }
   addEventListener('pagehide', finish);
 
   return {
     platform,
     arguments() {
+      stage = null;  // a new run
       const args = [];
       if (part) args.push('--part', part.slice(4));
       if (pupil) args.push('--pupil', pupil);
