@@ -7,7 +7,7 @@ globalThis.AlgoResults = (() => {
   const KEY = 'algo.results';
   const KEEP = 5000;  // rows; the oldest go first
   const params = new URLSearchParams(location.search);
-  const part = /^[1-6]$/.test(params.get('part') || '') ? 'part' + params.get('part') : null;
+  const part = globalThis.AlgoExercises.some(e => String(e.n) === params.get('part')) ? 'part' + params.get('part') : null;
   // Only a SCORM package's page loads scorm.js: a visit of the site fetches
   // none of it.
   const scorm = globalThis.AlgoScorm;
@@ -80,29 +80,33 @@ globalThis.AlgoResults = (() => {
     }
   }
 
-  // The stage in play, from its answers and hints: when the page is left
-  // inside it, its result is given as the program gives one at its end.
+  // The stage in play, from the program's events: when the page is left
+  // inside it, its result is given as the program gives one at its end (for
+  // a stage with answers or hints, or the exercise's first).
   let stage = null;
+  const given = new Set();  // exercises with a result since they were opened
   function follow(e) {
-    if (e.ev === 'result') stage = null;
-    if (e.ev !== 'answer' && e.ev !== 'hint') return;
-    if (!stage || stage.part !== e.part || stage.stage !== e.stage)
-      stage = {part: e.part, stage: e.stage, right: 0, wrong: 0, hints: 0, seconds: 0, at: Date.now()};
+    if (e.ev === 'result') given.add(e.part);
+    if (e.ev === 'left') given.delete(e.part);
+    if (e.ev === 'result' || e.ev === 'left') stage = null;
+    if (!['stage', 'question', 'answer', 'hint'].includes(e.ev)) return;
+    if (e.ev === 'stage' || !stage || stage.part !== e.part || stage.stage !== e.stage)
+      stage = {part: e.part, stage: e.stage, right: 0, wrong: 0, hints: 0, question: 0, at: Date.now()};
+    if (e.ev === 'question') stage.question = e.n;
     if (e.ev === 'hint') ++stage.hints;
-    else {
+    if (e.ev === 'answer') {
       ++stage[e.right ? 'right' : 'wrong'];
-      stage.seconds += Number(e.latency) || 0;
-      stage.at = Date.now();
       [stage.date, stage.time] = [e.date, e.time];
     }
   }
   function leftStage() {
     const s = stage, now = new Date();
     const two = n => String(n).padStart(2, '0');
+    const exercise = globalThis.AlgoExercises.find(x => x.id === s.part);
     return {
-      ev: 'result', part: s.part, caption: 'Алгоритмы. Часть ' + s.part.slice(4), stage: s.stage,
+      ev: 'result', part: s.part, caption: exercise ? exercise.caption : s.part, stage: s.stage,
       status: 'interrupted', errors: s.wrong, grade: null, right: s.right, wrong: s.wrong,
-      hints: s.hints, seconds: Math.round(s.seconds + (Date.now() - s.at) / 1000),
+      hints: s.hints, seconds: Math.round((Date.now() - s.at) / 1000),
       date: s.date || `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`,
       time: s.time || `${two(now.getHours())}:${two(now.getMinutes())}:${two(now.getSeconds())}`,
     };
@@ -114,7 +118,9 @@ globalThis.AlgoResults = (() => {
         AlgoJournal.rowOf({...e, pupil: e.pupil || pupil, computer: e.computer || 'браузер'});
     if (platform && !refused) {
       if (row) sent.push(row);
-      if (e.ev === 'result' ? platform.result(e) : e.ev !== 'answer' || platform.answer(e)) return;
+      const taken = e.ev === 'result' ? platform.result(e)
+          : e.ev === 'answer' ? platform.answer({...e, question: stage && stage.question}) : true;
+      if (taken) return;
       refuse();
     } else if (row) {
       keep(row);
@@ -186,7 +192,8 @@ globalThis.AlgoResults = (() => {
   // left inside a stage gives its result first.
   let over = false;
   function finish() {
-    if (stage) handle(leftStage());
+    if (stage && (stage.right + stage.wrong + stage.hints > 0 || !given.has(stage.part)))
+      handle(leftStage());
     stage = null;
     if (!platform || over) return;
     over = true;

@@ -5,13 +5,25 @@
 // own score and status, the session's time.
 'use strict';
 globalThis.AlgoScorm = (() => {
-  const PARTS = ['part1', 'part2', 'part3', 'part4', 'part5', 'part6'];
+  // The table of exercises (exercises.js) comes with the page's packed
+  // scripts, after this one: read when asked.
+  const exercises = () => globalThis.AlgoExercises;
   // The grade that shows on the screen after an exercise's last stage or set.
-  const FINAL_STAGE = {part2: 2, part5: 3, part6: 3};
+  const finalStage = part => (exercises().find(e => e.id === part) || {stages: 1}).stages;
   const PASSING = 3, MIN = 1, MAX = 5;
   // What the pupil does in each exercise, in the standards' interaction types.
-  const TYPE = {part1: 'sequencing', part2: 'numeric', part3: 'choice', part4: 'choice',
-                part5: 'sequencing', part6: 'fill-in'};
+  // A question of Часть 2 has two numbers or more, one of Часть 5 a chart or a
+  // number: their answers are text.
+  const TYPE = {part1: 'sequencing', part2: 'fill-in', part3: 'choice', part4: 'choice',
+                part5: 'fill-in', part6: 'fill-in'};
+  // What the pupil typed in the type's own form: 2004 parts a sequence with
+  // "[,]", 1.2 with ","; a fill-in at most 250 characters.
+  function response(type, typed, version) {
+    if (type === 'sequencing') return typed.split(/\s+/).filter(Boolean).join(version === '1.2' ? ',' : '[,]');
+    // 1.2's choice is one character: the tenth choice's label, 0.
+    if (type === 'choice') return version === '1.2' ? typed.trim().slice(-1) : typed.trim();
+    return typed.replace(/\[,\]/g, ',').slice(0, 250);
+  }
 
   // Up the chain of parent frames, then the same from the opener; a frame of
   // another origin ends that chain.
@@ -66,7 +78,7 @@ globalThis.AlgoScorm = (() => {
     '1.2': {
       call: {init: 'LMSInitialize', get: 'LMSGetValue', set: 'LMSSetValue', commit: 'LMSCommit',
              finish: 'LMSFinish', error: 'LMSGetLastError'},
-      learner: 'cmi.core.student_name', entry: 'cmi.core.entry', suspend: 'cmi.suspend_data', exit: 'cmi.core.exit',
+      learner: 'cmi.core.student_name', entry: 'cmi.core.entry', response: 'student_response', suspend: 'cmi.suspend_data', exit: 'cmi.core.exit',
       sessionTime: 'cmi.core.session_time', score: 'cmi.core.score', time: timespan12,
       wrong: 'wrong', stamp: r => r.time,
       // 1.2 has one status for both: passed or failed once graded.
@@ -78,7 +90,7 @@ globalThis.AlgoScorm = (() => {
     '2004': {
       call: {init: 'Initialize', get: 'GetValue', set: 'SetValue', commit: 'Commit',
              finish: 'Terminate', error: 'GetLastError'},
-      learner: 'cmi.learner_name', entry: 'cmi.entry', suspend: 'cmi.suspend_data', exit: 'cmi.exit',
+      learner: 'cmi.learner_name', entry: 'cmi.entry', response: 'learner_response', suspend: 'cmi.suspend_data', exit: 'cmi.exit',
       sessionTime: 'cmi.session_time', score: 'cmi.score', time: duration2004,
       wrong: 'incorrect', stamp: r => `${r.date}T${r.time}`,
       statuses(prefix, grade, done) {
@@ -94,7 +106,7 @@ globalThis.AlgoScorm = (() => {
   // The objective of a result or an answer: part3, part2-stage1, part5-set2.
   const STAGE_NAME = {part2: 'stage', part5: 'set', part6: 'set'};
   const objectiveOf = e => (STAGE_NAME[e.part] ? `${e.part}-${STAGE_NAME[e.part]}${e.stage}` : e.part);
-  const isFinal = e => (FINAL_STAGE[e.part] || 1) === e.stage;
+  const isFinal = e => finalStage(e.part) === e.stage;
 
   // Within what a 2004 platform must keep: one interaction per answer of a
   // stage's latest try (a stage played again writes over its earlier try),
@@ -262,22 +274,27 @@ globalThis.AlgoScorm = (() => {
       answer(a) {
         if (!open) return false;
         const id = objectiveOf(a);
-        const key = `${id}-${a.n}`, kept = (slots[id] ||= []);
+        // The latest try of each question (a.question from the page; else
+        // the answer's number in its stage).
+        const question = a.question || a.n, kept = (slots[id] ||= []);
         // The program's latency holds the time the page spent in the
         // platform's calls since the answer before: not the pupil's.
         const latency = Math.max(0, (Number(a.latency) || 0) - (spent - mark) / 1000);
         mark = spent;
         objectiveIndex(id);
-        if (kept[a.n - 1] === undefined) {
+        if (kept[question - 1] === undefined) {
           if (interactions >= MAX_INTERACTIONS) return true;
-          kept[a.n - 1] = interactions++;
+          kept[question - 1] = interactions++;
         }
-        const prefix = `cmi.interactions.${kept[a.n - 1]}`;
-        const ok = [set(prefix + '.id', key), set(prefix + '.type', TYPE[a.part] || 'performance'),
+        const prefix = `cmi.interactions.${kept[question - 1]}`;
+        const type = TYPE[a.part] || 'fill-in';
+        const typed = response(type, String(a.typed ?? ''), version);
+        const ok = [set(prefix + '.id', `${id}-${question}`), set(prefix + '.type', type),
                     set(prefix + '.objectives.0.id', id),
                     set(version === '1.2' ? prefix + '.time' : prefix + '.timestamp', model.stamp(a)),
                     set(prefix + '.result', a.right ? 'correct' : model.wrong),
-                    set(prefix + '.latency', model.time(latency))].every(Boolean);
+                    set(prefix + '.latency', model.time(latency)),
+                    !typed || set(`${prefix}.${model.response}`, typed)].every(Boolean);
         if (a.n % BATCH) return ok;
         return [set(model.suspend, JSON.stringify(graded)), commit()].every(Boolean) && ok;
       },
@@ -291,5 +308,10 @@ globalThis.AlgoScorm = (() => {
     return {platform, trouble: ''};
   }
 
-  return {connect, PARTS, timespan12, duration2004};
+  return {
+    connect, timespan12, duration2004,
+    get PARTS() {
+      return exercises().map(e => e.id);
+    },
+  };
 })();

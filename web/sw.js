@@ -68,6 +68,8 @@ self.addEventListener('fetch', event => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  // The class server's answers (an event stream among them) are never kept.
+  if (request.url.startsWith(new URL('api/', self.registration.scope).href)) return;
   const navigate = request.mode === 'navigate';
   const name = siteFile(new URL(url.pathname, url));
   const own = url.href.startsWith(here) && FILES.includes(name) && (navigate || !url.search);

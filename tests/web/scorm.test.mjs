@@ -20,7 +20,7 @@ import {fileURLToPath} from 'node:url';
 import {serve} from '../../web/serve.mjs';
 import {launchChromium, pausedPage} from './chromium.mjs';
 import {runNative} from './native.mjs';
-import {CLOSE_GRADE, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
+import {CLOSE_GRADE, EXERCISES, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
@@ -149,7 +149,7 @@ async function playInPlatform(v, play, steps, {leave = false, hostile = '', conn
 }
 
 const STAGED = {2: 'stage', 5: 'set', 6: 'set'};
-const FINAL = {1: 1, 2: 2, 3: 1, 4: 1, 5: 3, 6: 3};
+const FINAL = Object.fromEntries(EXERCISES.map(e => [e.n, e.stages]));
 const partNumber = e => Number(e.part.slice(4));
 const objectiveOf = e => (STAGED[partNumber(e)] ? `${e.part}-${STAGED[partNumber(e)]}${e.stage}` : e.part);
 const list = o => Object.keys(o).map(Number).sort((a, b) => a - b).map(k => o[k]);
@@ -177,8 +177,13 @@ function expected(v, play, reports) {
   const played = parts.filter(p => best[p]);
   const score = play.part ? latest[parts[0]]
       : Math.round(played.reduce((s, p) => s + best[p], 0) / played.length * 100) / 100;
-  return {objectives, score, completed: parts.every(p => done[p]),
-          answers: reports.filter(e => e.ev === 'answer')};
+  // Each answer with the question it answers (the stage's question before it).
+  const asked = {}, answers = [];
+  for (const e of reports) {
+    if (e.ev === 'question') asked[objectiveOf(e)] = e.n;
+    if (e.ev === 'answer') answers.push({...e, question: asked[objectiveOf(e)] || e.n});
+  }
+  return {objectives, score, completed: parts.every(p => done[p]), answers};
 }
 
 function checkModel(v, play, reports, got) {
@@ -239,16 +244,24 @@ function checkModel(v, play, reports, got) {
     }
   }
 
-  // The latest try of each answer of a stage as an interaction of its objective.
+  // The latest try of each question as an interaction of its stage's
+  // objective, with what the pupil typed.
   const interactions = list(got.cmi.interactions);
   const latest = new Map();
-  for (const a of want.answers) latest.set(`${objectiveOf(a)}-${a.n}`, a);
+  for (const a of want.answers) latest.set(`${objectiveOf(a)}-${a.question}`, a);
   want.answers = [...latest.values()];
   assert.equal(interactions.length, want.answers.length);
   assert.equal(new Set(interactions.map(i => i.id)).size, interactions.length, 'unique interaction ids');
   interactions.forEach((i, k) => {
     const a = want.answers[k];
     assert.equal(i.result, a.right ? 'correct' : v12 ? 'wrong' : 'incorrect');
+    assert.equal(i.id, `${objectiveOf(a)}-${a.question}`);
+    const typed = i[v12 ? 'student_response' : 'learner_response'];
+    const words = t => t.split(/\s+/).filter(Boolean).join(' ');
+    // 1.2's choice is one character: the tenth choice as its label, 0.
+    const sent = i.type === 'sequencing' ? words(a.typed) : v12 && i.type === 'choice' ? a.typed.slice(-1) : a.typed;
+    if (a.typed) assert.equal(i.type === 'sequencing' ? words(typed.split(v12 ? ',' : '[,]').join(' ')) : typed,
+                              sent, i.id);
     assert.equal(list(i.objectives)[0].id, objectiveOf(a));
     assert.match(i.id, /^part\d(-(stage|set)\d)?-\d+$/);
     assert.ok(['sequencing', 'numeric', 'choice', 'fill-in'].includes(i.type), i.type);
@@ -365,6 +378,7 @@ function platformContext(v, data = {}, {slow = 0, both = false} = {}) {
   const context = vm.createContext({console, window: {}, performance: {now: () => now}});
   for (const std of VERSIONS)
     vm.runInContext(readFileSync(join(root, `node_modules/scorm-again/dist/scorm${std}.js`), 'utf8'), context);
+  vm.runInContext(readFileSync(join(webBuild, 'exercises.js'), 'utf8'), context);
   vm.runInContext(readFileSync(join(root, 'web/scorm.js'), 'utf8'), context);
   const make = std => {
     const api = vm.runInContext(std === '12' ? 'new Scorm12API({logLevel: 5})' : 'new Scorm2004API({logLevel: 5})', context);
@@ -443,10 +457,13 @@ for (const c of REOPENED) {
   });
 }
 
-// Interactions stay within the 250 a 2004 platform must keep: a stage played
-// again writes over its earlier try; none past the 250th.
+// Interactions stay within the 250 a 2004 platform must keep: one per
+// question (without the question, per answer of the stage), the latest try
+// written over the earlier; none past the 250th.
 const TRIES = [
   {what: 'one stage tried three times', answers: [1, 2, 3].flatMap(() => [1, 2, 3, 4, 5, 6, 7].map(n => answer('part3', 1, n))), count: 7},
+  {what: 'three tries of each of two questions', count: 2,
+   answers: [1, 2, 3, 4, 5, 6].map(n => ({...answer('part3', 1, n), question: n <= 3 ? 1 : 2}))},
   {what: 'two stages', answers: [...[1, 2, 3].map(n => answer('part2', 1, n)), ...[1, 2].map(n => answer('part2', 2, n))], count: 5},
   {what: 'a stage of 300 answers', answers: Array.from({length: 300}, (_, n) => answer('part6', 1, n + 1)), count: 250},
 ];
