@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "example_arithmetic.h"
 #include "exercises/flowchart/example_catalogue.h"
 #include "exercises/matching/match_tables.h"
 #include "exercises/ordering/task_catalogue.h"
 #include "exercises/series/series_catalogue.h"
 #include "text/cp866.h"
+#include "tools/answers/example_arithmetic.h"
 
 namespace {
 
