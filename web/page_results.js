@@ -43,6 +43,17 @@ globalThis.AlgoResults = (() => {
     say('Система обучения не приняла результаты: они сохранены в этом браузере (кнопка «Результаты»).');
   }
   if (connected.trouble) say('Система обучения не ответила, результаты сохраняются в этом браузере: ' + connected.trouble);
+  // ?class=CODE: served by the class server, every result and answer goes to
+  // the teacher too (web/class_client.js, loaded only then); lines before it
+  // runs wait here.
+  const inClass = !platform && params.has('class');
+  const forClass = [];
+  if (inClass) {
+    const script = document.createElement('script');
+    script.src = 'class_client.js';
+    script.onload = () => forClass.splice(0).forEach(text => globalThis.AlgoClass.report(text));
+    document.head.appendChild(script);
+  }
 
   // The store: rows of the journal; one that is not a list of rows is damaged.
   let damaged = false;
@@ -135,6 +146,9 @@ globalThis.AlgoResults = (() => {
       return;
     }
     handle(e);
+    if (!inClass) return;
+    if (globalThis.AlgoClass) globalThis.AlgoClass.report(text);
+    else forClass.push(text);
   };
 
   // --- the table of kept results ---------------------------------------------
