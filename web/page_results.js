@@ -92,8 +92,9 @@ globalThis.AlgoResults = (() => {
   }
 
   // The stage in play, from the program's events: when the page is left
-  // inside it, its result is given as the program gives one at its end (for
-  // a stage with answers or hints, or the exercise's first).
+  // inside it, the platform gets its result as the program gives one at its
+  // end (for a stage with answers or hints, or the exercise's first). The
+  // browser's own table keeps only what the program reported.
   let stage = null;
   const given = new Set();  // exercises with a result since they were opened
   function follow(e) {
@@ -203,10 +204,10 @@ globalThis.AlgoResults = (() => {
   dialog.addEventListener('close', () => document.getElementById('screen').focus());
 
   // With a platform the attempt ends with the program or the page; a page
-  // left inside a stage gives its result first.
+  // left inside a stage gives the platform its result first.
   let over = false;
   function finish() {
-    if (stage && (stage.right + stage.wrong + stage.hints > 0 || !given.has(stage.part)))
+    if (platform && stage && (stage.right + stage.wrong + stage.hints > 0 || !given.has(stage.part)))
       handle(leftStage());
     stage = null;
     if (!platform || over) return;
