@@ -1,5 +1,6 @@
 #include "services/results.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,11 @@ struct Run {
 Run run;
 std::string pupil;
 void (*result_sink)(const Result&) = nullptr;
+struct Observer {
+  void (*result)(const Result&) = nullptr;
+  void (*answer)(const Answer&) = nullptr;
+};
+std::array<Observer, 4> observers{};
 
 std::string two_digits(int v) {
   char text[8];
@@ -61,6 +67,8 @@ void give(ResultStatus status, int errors, int grade) {
   if (trace::tracing()) trace::trace_line(json);
   platform::report(json);
   if (result_sink) result_sink(r);
+  for (const Observer& o : observers)
+    if (o.result) o.result(r);
 }
 
 // A stage that ends without a grade.
@@ -136,6 +144,16 @@ void set_named_pupil(std::string utf8) { pupil = std::move(utf8); }
 const std::string& named_pupil() { return pupil; }
 void set_result_sink(void (*sink)(const Result&)) { result_sink = sink; }
 
+void add_result_observer(void (*observer)(const Result&), void (*answers)(const Answer&)) {
+  for (Observer& o : observers)
+    if (!o.result && !o.answer) {
+      o = Observer{observer, answers};
+      return;
+    }
+}
+
+void clear_result_observers() { observers = {}; }
+
 void begin_exercise(std::string_view part, std::string_view caption) {
   run = Run{};
   run.running = true;
@@ -174,8 +192,12 @@ void answer_judged(bool right) {
       .num("n", run.right + run.wrong)
       .raw("right", right ? "true" : "false")
       .raw("latency", latency);
-  with_when(line, platform::local_date_time()).finish();
+  const platform::LocalDateTime when = platform::local_date_time();
+  with_when(line, when).finish();
   platform::report(line.text());
+  const Answer answer{run.part, run.stage, run.right + run.wrong, right, when};
+  for (const Observer& o : observers)
+    if (o.answer) o.answer(answer);
 }
 
 void hint_taken() {

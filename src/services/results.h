@@ -33,6 +33,15 @@ struct Result {
   platform::LocalDateTime when{};
 };
 
+// A judged answer: the n-th of its stage.
+struct Answer {
+  std::string_view part;
+  int stage = 1;
+  int n = 1;
+  bool right = false;
+  platform::LocalDateTime when{};
+};
+
 // The status as the trace and the page name it, and as the journal shows it (UTF-8).
 std::string_view status_name(ResultStatus status);
 std::string_view status_text(ResultStatus status);
@@ -52,6 +61,10 @@ void set_named_pupil(std::string utf8);
 const std::string& named_pupil();
 // Where every result goes besides the trace and the page (the journal).
 void set_result_sink(void (*sink)(const Result&));
+// More listeners besides the sink (the class client): each result and each
+// judged answer, in the order added; at most four.
+void add_result_observer(void (*observer)(const Result&), void (*answers)(const Answer&));
+void clear_result_observers();
 void begin_exercise(std::string_view part, std::string_view caption);
 // Closes the run of the exercise; true when it ended after its last grade.
 bool end_exercise();

@@ -7,6 +7,7 @@
 #include "exercises/matching/reverse_match_exercise.h"
 #include "exercises/ordering/ordering_exercise.h"
 #include "exercises/series/series_completion.h"
+#include "services/parts.h"
 #include "shell/lesson.h"
 #include "text/cp866.h"
 
@@ -24,17 +25,17 @@ void construct_and_run() {
 }
 
 constexpr std::array MENU = {
-    MenuItem{"part1", "Алгоритмы. Часть 1"_cp866,
+    MenuItem{services::PARTS[0].id, services::PARTS[0].caption,
              &construct_and_run<exercises::ordering::OrderingExercise>},
-    MenuItem{"part2", "Алгоритмы. Часть 2"_cp866,
+    MenuItem{services::PARTS[1].id, services::PARTS[1].caption,
              &construct_and_run<exercises::series::SeriesCompletionExercise>},
-    MenuItem{"part3", "Алгоритмы. Часть 3"_cp866,
+    MenuItem{services::PARTS[2].id, services::PARTS[2].caption,
              &construct_and_run<exercises::matching::SeriesMatchExercise>},
-    MenuItem{"part4", "Алгоритмы. Часть 4"_cp866,
+    MenuItem{services::PARTS[3].id, services::PARTS[3].caption,
              &construct_and_run<exercises::matching::ReverseMatchExercise>},
-    MenuItem{"part5", "Алгоритмы. Часть 5"_cp866,
+    MenuItem{services::PARTS[4].id, services::PARTS[4].caption,
              &construct_and_run<exercises::flowchart::FlowchartBuildExercise>},
-    MenuItem{"part6", "Алгоритмы. Часть 6"_cp866,
+    MenuItem{services::PARTS[5].id, services::PARTS[5].caption,
              &construct_and_run<exercises::flowchart::FlowchartReadExercise>},
     MenuItem{"", "ВЫХОД"_cp866, nullptr},
 };
