@@ -130,10 +130,29 @@ struct Server::Impl {
   RateLimit per_device{10, 30};
   std::mutex answers_mutex;
   std::unordered_set<std::string> answers_seen;
+  // run() and stop() from two threads: a stop before the library's loop has
+  // begun would be lost, so it waits for the loop to begin.
+  enum class Serving { NOT_YET, SERVING, DONE };
+  std::mutex serving_mutex;
+  std::condition_variable serving_changed;
+  Serving serving = Serving::NOT_YET;
+  bool stop_asked = false;
 
   Impl(ServerSettings s, Ledger& l, Hub& h) : settings(std::move(s)), ledger(l), hub(h) {
     configure();
     routes();
+  }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+  ~Impl() {
+    if (serving == Serving::NOT_YET) close_unserved();
+  }
+
+  // The library closes its socket only when its loop ends: a server bound
+  // and never served closes it here.
+  void close_unserved() {
+    if (bound_port > 0 && listening >= 0) platform::close_socket(listening);
+    listening = -1;
   }
 
   bool teacher(const httplib::Request& req, httplib::Response& res) {
@@ -388,11 +407,38 @@ bool Server::bind() {
 }
 
 int Server::port() const { return impl_->bound_port; }
-bool Server::run() { return impl_->http.listen_after_bind(); }
+bool Server::run() {
+  Impl& i = *impl_;
+  {
+    std::lock_guard lock(i.serving_mutex);
+    if (i.stop_asked) {
+      i.close_unserved();
+      return true;
+    }
+    i.serving = Impl::Serving::SERVING;
+  }
+  const bool ok = i.http.listen_after_bind();
+  {
+    std::lock_guard lock(i.serving_mutex);
+    i.serving = Impl::Serving::DONE;
+  }
+  i.serving_changed.notify_all();
+  return ok;
+}
 
 void Server::stop() {
-  impl_->hub.stop();
-  impl_->http.stop();
+  Impl& i = *impl_;
+  i.hub.stop();
+  std::unique_lock lock(i.serving_mutex);
+  i.stop_asked = true;
+  while (i.serving == Impl::Serving::SERVING) {
+    if (i.http.is_running()) {
+      i.http.stop();
+      i.serving_changed.wait(lock, [&] { return i.serving == Impl::Serving::DONE; });
+      return;
+    }
+    i.serving_changed.wait_for(lock, std::chrono::milliseconds(2));
+  }
 }
 
 std::string Server::pupils_address() const { return impl_->pupils_address(); }

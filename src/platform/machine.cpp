@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -229,6 +230,18 @@ void report(std::string_view json) {
 
 void call_before_end(void (*action)()) { machine().before_end = action; }
 
+namespace {
+std::array<void (*)(), 4> at_end{};
+}  // namespace
+
+void call_at_end(void (*action)()) {
+  for (auto& slot : at_end)
+    if (!slot) {
+      slot = action;
+      return;
+    }
+}
+
 void end_process(int code) {
   static bool ending = false;
   static int ending_with = 0;
@@ -239,6 +252,8 @@ void end_process(int code) {
   ending_with = code;
   Machine& m = machine();
   if (auto* before = std::exchange(m.before_end, nullptr)) before();
+  for (auto& action : at_end)
+    if (auto* a = std::exchange(action, nullptr)) a();
   if (m.driver)
     code = m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
   ending_with = code;

@@ -21,6 +21,7 @@ std::vector<std::string> lan_addresses();
 void prepare_listening_socket(std::intptr_t socket);
 // Sets the queue of connections not yet taken; false when the system refuses.
 bool set_listen_backlog(std::intptr_t socket, int backlog);
+void close_socket(std::intptr_t socket);
 
 // Opens the address in the desktop's default browser without waiting for it;
 // false when no opener could be started.

@@ -47,6 +47,8 @@ bool set_listen_backlog(std::intptr_t socket, int backlog) {
   return ::listen(static_cast<int>(socket), backlog) == 0;
 }
 
+void close_socket(std::intptr_t socket) { ::close(static_cast<int>(socket)); }
+
 bool open_in_browser(const std::string& url) {
   posix_spawn_file_actions_t actions;
   ::posix_spawn_file_actions_init(&actions);

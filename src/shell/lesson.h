@@ -16,6 +16,8 @@ struct Lesson {
   std::string computer;         // for the journal
   bool ask_name = false;        // the start screen asks the pupil's name
   int part = 0;                 // 1 .. 6: only that exercise, again and again; 0: the menu
+  std::string class_address;    // --class: the class server's address; "" for none
+  std::string class_folder;     // where the class outbox is kept (beside the journal)
 };
 
 }  // namespace shell

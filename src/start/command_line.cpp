@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "services/class_address.h"
 #include "shell/lesson.h"
 
 #ifndef ALGO_VERSION
@@ -100,6 +101,17 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
         error = "--part needs an exercise number from 1 to 6 (got \"" + std::string(v) + "\")";
         return false;
       }
+    } else if (arg == "--class") {
+      services::ClassAddress address;
+      if (!value(v)) return false;
+      if (!services::parse_class_address(v, address)) {
+        error =
+            "--class needs the address the teacher's page shows, http://HOST:PORT/?class=CODE "
+            "(got \"" +
+            std::string(v) + "\")";
+        return false;
+      }
+      options.class_address = v;
     } else if (arg == "--heap-limit") {
       if (!value(v)) return false;
       if (!parse_number(v, options.heap_limit)) {
@@ -154,6 +166,10 @@ std::string help_text() {
          "  --ask-name           ask the pupil's name on a start screen before the menu\n"
          "  --part N             start straight in exercise N (1 to 6); after its last\n"
          "                       grade, \"Пройти ещё раз\" plays it again\n"
+         "  --class ADDRESS      send each result and judged answer to the teacher's class\n"
+         "                       server too (the address its page shows,\n"
+         "                       http://HOST:PORT/?class=CODE); what it has not taken\n"
+         "                       waits in class-outbox.jsonl beside the journal\n"
          "  --heap-limit BYTES   the memory its buffers may take (default " +
          std::to_string(DEFAULT_HEAP_BYTES) +
          ");\n"
