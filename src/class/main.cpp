@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
                 " занят: урок, наверное, уже идёт (algo-class запущен), или порт занят другой "
                 "программой. Закройте её или выберите другой порт: --port 8081");
   std::thread serving([&] {
-    if (!server.run()) say("Сервер остановился с ошибкой.");
+    if (server.run()) return;
+    say("Сервер остановился с ошибкой.");
     platform::request_stop();
   });
 

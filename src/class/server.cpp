@@ -182,7 +182,10 @@ struct Server::Impl {
       platform::prepare_listening_socket(listening);
     });
     http.set_tcp_nodelay(true);
-    http.set_keep_alive_max_count(100);
+    // One request per connection: a body left unread (refused) would be read
+    // as the next request's line, which the library grows without bound; and
+    // no thread waits on an idle kept-alive connection.
+    http.set_keep_alive_max_count(1);
     http.set_keep_alive_timeout(1);
     http.set_read_timeout(1, 0);
     http.set_write_timeout(5, 0);

@@ -38,9 +38,6 @@ class StopSignals {
   ~StopSignals();
   // Blocks until a stop is asked; returns the signal's number.
   int wait_for_stop();
-
- private:
-  bool blocked_ = false;
 };
 void request_stop();
 

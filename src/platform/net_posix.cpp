@@ -92,14 +92,12 @@ StopSignals::StopSignals() {
   // A client gone away is a write that fails, not the server's end.
   std::signal(SIGPIPE, SIG_IGN);
   const sigset_t set = stop_set();
-  blocked_ = ::pthread_sigmask(SIG_BLOCK, &set, nullptr) == 0;
+  ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
-StopSignals::~StopSignals() {
-  if (!blocked_) return;
-  const sigset_t set = stop_set();
-  ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-}
+// The signals stay blocked: a second stop asked while the first is carried
+// out must not end the process on the way out.
+StopSignals::~StopSignals() = default;
 
 int StopSignals::wait_for_stop() {
   const sigset_t set = stop_set();
