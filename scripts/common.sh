@@ -7,7 +7,7 @@ set -euo pipefail
 # (algo-class) and the window's class client need cpp-httplib, the QR
 # encoder and nlohmann-json.
 ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
-  libcpp-httplib-dev libqrencode-dev nlohmann-json3-dev)
+  libcpp-httplib-dev libqrencode-dev nlohmann-json3-dev gettext)
 ALGO_TEST_PACKAGES=(libgtest-dev libbenchmark-dev ibus dbus-daemon dbus-bin)
 
 as_root() {

@@ -32,7 +32,8 @@ web_files="$web_pages $(cd "$ALGO_ROOT/build-web" && find site -type f | sort)"
 [ -f "$ALGO_ROOT/build-web/site/index.html" ] || fail "no site/ was built"
 carried=(share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
   share/doc/algo/answers.ru.md share/doc/algo/answers.ru.html share/doc/algo/answers.ru.pdf
-  share/doc/algo/guide/menu.png share/doc/algo/examples/list4.keys share/doc/algo/examples/pokaz.keys)
+  share/doc/algo/guide/menu.png share/doc/algo/examples/list4.keys share/doc/algo/examples/pokaz.keys
+  share/locale/ru/LC_MESSAGES/algo.mo)
 for f in $web_files; do carried+=("share/algo/web/$f"); done
 deb_files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./usr/||')
 tgz_files=$(tar -tzf "$tgz" | sed 's|^[^/]*/||')
@@ -52,13 +53,13 @@ if grep -q '^E: ' <<<"$lint"; then fail "lintian reports errors"; fi
 
 work=$(mktemp -d)
 cleanup() {
-  dpkg -r algo >/dev/null 2>&1 || true
-  dpkg --purge algo >/dev/null 2>&1 || true
+  as_root dpkg -r algo >/dev/null 2>&1 || true
+  as_root dpkg --purge algo >/dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-dpkg -i "$deb" >/dev/null
+as_root dpkg -i "$deb" >/dev/null
 # The class server comes with the program and starts from the installed tree.
 /usr/bin/algo-class --help | grep -q 'урок в классе' || fail "algo-class is not installed or does not run"
 app=$(ls /usr/share/applications/*.desktop | xargs grep -l '^Exec=algo$' | head -1)
@@ -89,9 +90,11 @@ grep -q '<name xml:lang="ru">Алгоритмы</name>' "/usr/share/metainfo/$id
 grep -q "^Icon=$id\$" "$app" || fail "the desktop entry names another icon"
 grep -q '^StartupWMClass=algo$' "$app" || fail "the desktop entry names no window class"
 # Its actions open the pages and documents the package carries.
-for action in page worksheets guide answers; do
+for action in ask-name class results page worksheets guide answers; do
   grep -q "^\[Desktop Action $action\]" "$app" || fail "the desktop entry has no action $action"
 done
+grep -qx 'Exec=algo --ask-name' "$app" || fail "the action ask-name does not ask the name"
+grep -q '^Name\[ru\]=Урок в классе$' "$app" || fail "the action class has no Russian name"
 for file in $(sed -n 's/^Exec=xdg-open //p' "$app"); do
   [ -f "$file" ] || fail "a desktop action opens $file, which is not installed"
 done
@@ -123,6 +126,13 @@ enlarge="$ALGO_ROOT/build-package/enlarge"
 "$enlarge" --across 1 --down 1 "$expected" "$work/want"
 cmp -s "$work/got/start.png" "$work/want/start.png" || fail "the installed program's menu differs"
 
+# The installed program speaks Russian under a Russian locale, from the
+# installed translations.
+LANG=ru_RU.UTF-8 LC_ALL= algo --help | head -1 | grep -q 'упражнения об алгоритмах' ||
+  fail "the installed program's help is not Russian under a Russian locale"
+LANG=C LC_ALL= algo --help | head -1 | grep -q 'exercises about algorithms' ||
+  fail "the installed program's help is not English under the C locale"
+
 # The printed guide and answer keys: more than one page, their own words.
 for doc in guide answers; do
   pdf="/usr/share/doc/algo/$doc.ru.pdf"
@@ -140,14 +150,14 @@ page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/algo.6.gz 2>"$work/man.
 grep -q 'EXIT STATUS' <<<"$page" || fail "the manual page did not render"
 # Every exit status the program has, in the page's list.
 statuses=$(sed -n '/^EXIT STATUS/,/^FILES/p' <<<"$page")
-for code in 0 1 2 64 74 100 124; do
+for code in 0 1 2 64 66 74 100 124; do
   grep -qE "^ +$code\b|, $code\b" <<<"$statuses" || fail "the manual page leaves out exit status $code"
 done
 
-dpkg -r algo >/dev/null
+as_root dpkg -r algo >/dev/null
 # A package without configuration files leaves nothing to purge.
 if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'config-files'; then
-  dpkg --purge algo >/dev/null
+  as_root dpkg --purge algo >/dev/null
 fi
 [ ! -e /usr/bin/algo ] && [ ! -e /usr/bin/algo-class ] && [ ! -e "/usr/share/applications/$id.desktop" ] ||
   fail "files are left after the package was removed"

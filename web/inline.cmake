@@ -1,13 +1,18 @@
 # Writes an HTML page as one self-contained file: its style sheets and
-# scripts from the same folder put inline.
-#   cmake -DIN=page.html -DOUT=one-file.html -P inline.cmake
+# scripts from the same folder (or, made by the build, from GENERATED) put
+# inline.
+#   cmake -DIN=page.html -DOUT=one-file.html [-DGENERATED=DIR] -P inline.cmake
 get_filename_component(dir ${IN} DIRECTORY)
 file(READ ${IN} html)
 string(REGEX MATCHALL "<link rel=\"stylesheet\" href=\"[^\"]+\">|<script src=\"[^\"]+\"></script>"
        tags "${html}")
 foreach(tag IN LISTS tags)
   string(REGEX REPLACE ".*(href|src)=\"([^\"]+)\".*" "\\2" name "${tag}")
-  file(READ ${dir}/${name} text)
+  set(path ${dir}/${name})
+  if(NOT EXISTS ${path} AND DEFINED GENERATED)
+    set(path ${GENERATED}/${name})
+  endif()
+  file(READ ${path} text)
   if(tag MATCHES "^<link")
     set(text "<style>\n${text}</style>")
   else()

@@ -39,23 +39,29 @@ globalThis.AlgoJournal = (() => {
     return BOM + line(HEADER) + rows.map(row => line(FIELDS.map(f => row[f]))).join('');
   }
 
-  // Splits CSV text into records of fields; quoted fields may hold ';',
-  // quotes and line ends.
+  // Splits CSV text into records of fields; quoted fields may hold ';' and
+  // quotes. No field of a journal holds a line end, so one inside quotes is
+  // a line cut there: a damaged record, and the next line is read anew.
   function records(text) {
     const out = [];
-    let fields = [], value = '', quoted = false, i = 0, lineNo = 1, start = 1;
+    let fields = [], value = '', quoted = false, cut = false, i = 0, lineNo = 1, start = 1;
     const endRecord = () => {
       fields.push(value);
-      out.push({fields, line: start});
+      out.push({fields, line: start, cut});
       fields = [];
       value = '';
+      cut = false;
     };
     while (i < text.length) {
       const c = text[i];
       if (quoted) {
         if (c === '"' && text[i + 1] === '"') { value += '"'; i += 2; continue; }
         if (c === '"') { quoted = false; ++i; continue; }
-        if (c === '\n') ++lineNo;
+        if (c === '\n' || c === '\r') {
+          quoted = false;
+          cut = true;
+          continue;
+        }
         value += c;
         ++i;
         continue;
@@ -72,7 +78,8 @@ globalThis.AlgoJournal = (() => {
       value += c;
       ++i;
     }
-    if (value !== '' || fields.length) endRecord();
+    if (quoted) cut = true;
+    if (value !== '' || fields.length || cut) endRecord();
     return out;
   }
 
@@ -83,9 +90,10 @@ globalThis.AlgoJournal = (() => {
     if (text.startsWith(BOM)) text = text.slice(1);
     const rows = [];
     let bad = 0;
-    for (const {fields} of records(text)) {
-      if (fields.length === 1 && fields[0].trim() === '') continue;
-      if (fields[0] === HEADER[0] && fields[1] === HEADER[1]) continue;
+    for (const {fields, cut} of records(text)) {
+      if (fields.length === 1 && fields[0].trim() === '' && !cut) continue;
+      // Journals joined end to end repeat the header, each with its mark.
+      if (fields[0].replace(/^\uFEFF/, '') === HEADER[0] && fields[1] === HEADER[1]) continue;
       const row = {};
       FIELDS.forEach((f, k) => row[f] = fields[k] || '');
       const ok = fields.length === HEADER.length && /^\d{4}-\d\d-\d\d$/.test(row.date) &&
@@ -93,7 +101,7 @@ globalThis.AlgoJournal = (() => {
           ['errors', 'right', 'wrong', 'hints'].every(f => NUMBER.test(row[f])) &&
           /^\d+([.,]\d+)?$/.test(row.seconds) &&
           (row.grade === '' ? row.status !== '' : /^[1-5]$/.test(row.grade));
-      if (!ok) {
+      if (!ok || cut) {
         ++bad;
         continue;
       }

@@ -7,7 +7,7 @@ globalThis.AlgoResults = (() => {
   const KEY = 'algo.results';
   const KEEP = 5000;  // rows; the oldest go first
   const params = new URLSearchParams(location.search);
-  const part = /^[1-6]$/.test(params.get('part') || '') ? 'part' + params.get('part') : null;
+  const part = globalThis.AlgoExercises.some(e => String(e.n) === params.get('part')) ? 'part' + params.get('part') : null;
   const platform = globalThis.AlgoScorm.connect(window, part ? [part] : globalThis.AlgoScorm.PARTS);
   const pupil = (platform && platform.learner) || params.get('pupil') || '';
   if (platform) document.body.dataset.platform = 'scorm' + platform.version;

@@ -5,9 +5,9 @@
 // own score and status, the session's time.
 'use strict';
 globalThis.AlgoScorm = (() => {
-  const PARTS = ['part1', 'part2', 'part3', 'part4', 'part5', 'part6'];
+  const PARTS = globalThis.AlgoExercises.map(e => e.id);
   // The grade that shows on the screen after an exercise's last stage or set.
-  const FINAL_STAGE = {part2: 2, part5: 3, part6: 3};
+  const FINAL_STAGE = Object.fromEntries(globalThis.AlgoExercises.map(e => [e.id, e.stages]));
   const PASSING = 3, MIN = 1, MAX = 5;
   // What the pupil does in each exercise, in the standards' interaction types.
   const TYPE = {part1: 'sequencing', part2: 'numeric', part3: 'choice', part4: 'choice',

@@ -32,6 +32,8 @@ self.addEventListener('activate', event => {
 self.addEventListener('fetch', event => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  // The class server's answers (an event stream among them) are never kept.
+  if (request.url.startsWith(new URL('api/', self.registration.scope).href)) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     const kept = await cache.match(request, {ignoreSearch: request.mode === 'navigate'});

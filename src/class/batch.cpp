@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
-#include "services/parts.h"
+#include "shell/exercise_table.h"
 
 namespace algo_class {
 
@@ -90,10 +90,12 @@ bool read_event(const json& e, Event& out) {
       !plain_text(at(e, "pupil").get_ref<const std::string&>(), MAX_PUPIL_CHARS))
     return false;
   out.pupil = at(e, "pupil").get<std::string>();
-  const services::Part* part = nullptr;
+  const shell::ExerciseInfo* part = nullptr;
   if (e.contains("part")) {
     if (!at(e, "part").is_string()) return false;
-    part = services::find_part(at(e, "part").get_ref<const std::string&>());
+    const std::string& id = at(e, "part").get_ref<const std::string&>();
+    for (const auto& x : shell::EXERCISES)
+      if (x.id == id) part = &x;
     if (!part) return false;
     out.part = std::string(part->id);
   }
@@ -110,7 +112,7 @@ bool read_event(const json& e, Event& out) {
     out.kind = EventKind::ANSWER;
     if (!only_fields(e, {"id", "ev", "pupil", "part", "stage", "n", "right", "date", "time"}))
       return false;
-    if (!e.contains("stage") || !in(at(e, "stage"), 1, MAX_STAGE, out.stage)) return false;
+    if (!e.contains("stage") || !in(at(e, "stage"), 1, part->stages, out.stage)) return false;
     if (!e.contains("n") || !in(at(e, "n"), 1, 10000, out.n)) return false;
     if (!e.contains("right") || !at(e, "right").is_boolean()) return false;
     out.right = at(e, "right").get<bool>();
@@ -127,7 +129,7 @@ bool read_event(const json& e, Event& out) {
   r.when = when;
   for (const char* f : {"stage", "status", "errors", "grade", "right", "wrong", "hints", "seconds"})
     if (!e.contains(f)) return false;
-  if (!in(at(e, "stage"), 1, MAX_STAGE, r.stage) || !read_status(at(e, "status"), r.status) ||
+  if (!in(at(e, "stage"), 1, part->stages, r.stage) || !read_status(at(e, "status"), r.status) ||
       !in(at(e, "errors"), 0, 10000, r.errors) || !in(at(e, "right"), 0, 10000, r.right) ||
       !in(at(e, "wrong"), 0, 10000, r.wrong) || !in(at(e, "hints"), 0, 10000, r.hints) ||
       !in(at(e, "seconds"), 0, 86400, r.seconds))

@@ -33,7 +33,6 @@ struct Batch {
 constexpr std::size_t MAX_EVENTS = 100;
 constexpr std::size_t MAX_PUPIL_CHARS = 32;
 constexpr std::size_t MAX_COMPUTER_CHARS = 64;
-constexpr int MAX_STAGE = 20;
 
 // Reads the body into batch; "" when it is a batch, else why not (the
 // whole request is refused then).

@@ -16,12 +16,12 @@ namespace platform {
 namespace {
 
 // Takes in outside events and carries the key script out up to now. A key
-// poll may also take the script's shots (key_poll).
-void bring_in(bool key_poll) {
+// poll may also take the script's shots.
+void bring_in(Poll poll) {
   Machine& m = machine();
   if (!m.backend) return;
   m.backend->pump();
-  if (m.driver) m.driver->run(m.backend->now(), m.keys, key_poll);
+  if (m.driver) m.driver->run(m.backend->now(), m.keys, poll);
 }
 
 // A run with a script ends by itself once the script has run out and the
@@ -31,6 +31,16 @@ void check_script_end() {
   if (!m.driver || !m.backend->ends_after_script()) return;
   const auto ends = m.driver->ends_at();
   if (ends && m.backend->now() >= *ends) end_process(124);
+}
+
+bool look_for_key(Poll poll) {
+  Machine& m = machine();
+  bring_in(poll);
+  if (m.keys.waiting() || !m.backend) return m.keys.waiting();
+  m.backend->after_poll();
+  check_script_end();
+  bring_in(poll);
+  return m.keys.waiting();
 }
 
 // When the key script next does something: its next step, or the end of a
@@ -117,21 +127,13 @@ void wait_vertical_retrace() {
   if (machine().backend) machine().backend->pump();
 }
 
-bool key_waiting() {
-  Machine& m = machine();
-  bring_in(true);
-  if (m.keys.waiting() || !m.backend) return m.keys.waiting();
-  m.backend->after_poll();
-  check_script_end();
-  bring_in(true);
-  return m.keys.waiting();
-}
+bool key_waiting() { return look_for_key(Poll::KEYS); }
 
 void wait_for_key() {
   Machine& m = machine();
   if (!m.backend) return;
   for (;;) {
-    bring_in(true);
+    bring_in(Poll::KEYS);
     if (m.keys.waiting()) return;
     sleep_for(Wait::for_key());
   }
@@ -148,7 +150,7 @@ std::vector<std::uint8_t> flush_keys() { return machine().keys.flush(); }
 std::uint32_t read_ticks() {
   Machine& m = machine();
   if (!m.backend) return 0;
-  bring_in(false);
+  bring_in(Poll::TICKS);
   m.backend->after_poll();
   return reading();
 }
@@ -156,20 +158,20 @@ std::uint32_t read_ticks() {
 std::uint32_t wait_tick_change() {
   Machine& m = machine();
   if (!m.backend) return 0;
-  bring_in(false);
+  bring_in(Poll::TICKS);
   sleep_for(Wait::for_change(m.last_tick));
   return reading();
 }
 
 bool wait_ticks_or_key(std::uint32_t ticks) {
-  if (key_waiting()) return true;
+  if (look_for_key(Poll::PAUSE_KEYS)) return true;
   Machine& m = machine();
   if (!m.backend) return false;
   read_ticks();
   Wait w = Wait::for_ticks(m.last_tick, ticks);
   // The script's shots are taken here too (a key poll's): nothing is drawn meanwhile.
   const auto look = [&] {
-    bring_in(true);
+    bring_in(Poll::PAUSE_KEYS);
     if (m.keys.waiting()) w = key_came(w, m.backend->now());
     return wait_over(w, m.backend->now());
   };

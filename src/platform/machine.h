@@ -25,6 +25,11 @@ struct Screen {
 // rest black (as the VGA default leaves register 255).
 std::array<std::uint8_t, DAC_REGISTERS * 3> default_dac();
 
+// What the program does as a script is carried out: it reads the ticks, looks
+// at the keys during a pause, or looks at them or waits for one otherwise
+// (the program is idle when none is typed).
+enum class Poll : std::uint8_t { TICKS, PAUSE_KEYS, KEYS };
+
 // What a scripted run adds (the replay layer provides it): keys typed from a
 // script, shots, and what is written when the run ends.
 class Driver {
@@ -32,7 +37,7 @@ class Driver {
   virtual ~Driver() = default;
   // Carries the script out up to now on the script clock: keys into the
   // buffer and, on a key poll that finds the buffer empty, shots.
-  virtual void run(std::uint64_t now, KeyBuffer& keys, bool key_poll) = 0;
+  virtual void run(std::uint64_t now, KeyBuffer& keys, Poll poll) = 0;
   // When the script next has something due, if it is waiting.
   virtual std::optional<std::uint64_t> next_due() const = 0;
   // When a run that ends by itself is over: the script done and the linger passed.

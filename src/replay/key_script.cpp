@@ -119,7 +119,9 @@ class Parser {
         continue;
       }
       const std::string word = lower(t.text);
-      if (word == "wait" || word == "byte" || word == "ext" || word == "shot") {
+      if (word == "idle") {
+        script.steps.push_back({ScriptStep::Kind::IDLE, {}, 0});
+      } else if (word == "wait" || word == "byte" || word == "ext" || word == "shot") {
         if (!command(word, t.line, script)) break;
       } else if (auto key = named_key(t.text)) {
         script.steps.push_back({ScriptStep::Kind::KEY, *key, 0});
@@ -240,7 +242,7 @@ void ScriptPlayer::load(KeyScript script) {
   script_ = std::move(script);
 }
 
-void ScriptPlayer::run(std::uint64_t now, KeyBuffer& keys, bool key_poll,
+void ScriptPlayer::run(std::uint64_t now, KeyBuffer& keys, platform::Poll poll,
                        const ShotTaker& take_shot) {
   if (!started_) {
     started_ = true;
@@ -255,8 +257,12 @@ void ScriptPlayer::run(std::uint64_t now, KeyBuffer& keys, bool key_poll,
       reached_ = due;
     } else if (step.kind == ScriptStep::Kind::KEY) {
       if (!keys.push(step.key)) break;
+    } else if (step.kind == ScriptStep::Kind::IDLE) {
+      if (poll != platform::Poll::KEYS || keys.waiting()) break;
+      // The waits after it count from here.
+      reached_ = now - origin_;
     } else {
-      if (!key_poll || keys.waiting()) break;
+      if (poll == platform::Poll::TICKS || keys.waiting()) break;
       take_shot(script_.shot_names[step.value]);
     }
     ++next_;

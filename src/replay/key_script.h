@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 
 namespace replay {
 
@@ -19,7 +20,7 @@ using platform::Keystroke;
 
 // One step in eight bytes, so that a long typed text stays small in memory.
 struct ScriptStep {
-  enum class Kind : std::uint8_t { KEY, WAIT, SHOT };
+  enum class Kind : std::uint8_t { KEY, WAIT, SHOT, IDLE };
   Kind kind = Kind::KEY;
   Keystroke key{};
   std::uint32_t value = 0;  // WAIT: ticks; SHOT: index into KeyScript::shot_names
@@ -52,9 +53,10 @@ class ScriptPlayer {
 
   void load(KeyScript script);
   // Carries the script out up to time now: waits that have passed, keys into
-  // the buffer (while it has room), and, on a key poll that finds the buffer
-  // empty, the shots. The first call starts the script's time.
-  void run(std::uint64_t now, KeyBuffer& keys, bool key_poll, const ShotTaker& take_shot);
+  // the buffer (while it has room), on a key poll that finds the buffer empty
+  // the shots, and on one outside a pause the idles. The first call starts
+  // the script's time.
+  void run(std::uint64_t now, KeyBuffer& keys, platform::Poll poll, const ShotTaker& take_shot);
   bool started() const { return started_; }
   // When the last step was carried out, if it has been.
   std::optional<std::uint64_t> finished_at() const { return finished_at_; }
@@ -68,7 +70,7 @@ class ScriptPlayer {
   std::size_t next_ = 0;
   bool started_ = false;
   std::uint64_t origin_ = 0;   // clock at the start of the script
-  std::uint64_t reached_ = 0;  // script time reached by the waits passed
+  std::uint64_t reached_ = 0;  // script time reached by the waits and idles passed
   std::optional<std::uint64_t> finished_at_;
 };
 

@@ -23,8 +23,8 @@ ScriptedRun::ScriptedRun(KeyScript script, std::optional<ShotFolder> shots,
   player_.load(std::move(script));
 }
 
-void ScriptedRun::run(std::uint64_t now, platform::KeyBuffer& keys, bool key_poll) {
-  player_.run(now, keys, key_poll, take_shot_);
+void ScriptedRun::run(std::uint64_t now, platform::KeyBuffer& keys, platform::Poll poll) {
+  player_.run(now, keys, poll, take_shot_);
   // What the run writes is its point: it does not go on without it.
   if (shot_failed_ || !trace_ok()) platform::end_process(EXIT_WRITE_FAILED);
 }

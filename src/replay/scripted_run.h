@@ -31,7 +31,7 @@ class ScriptedRun final : public platform::Driver {
   ScriptedRun(const ScriptedRun&) = delete;  // the shot taker holds this
   ScriptedRun& operator=(const ScriptedRun&) = delete;
 
-  void run(std::uint64_t now, platform::KeyBuffer& keys, bool key_poll) override;
+  void run(std::uint64_t now, platform::KeyBuffer& keys, platform::Poll poll) override;
   std::optional<std::uint64_t> next_due() const override { return player_.next_due(); }
   std::optional<std::uint64_t> ends_at() const override;
   int on_end(int code, const platform::Screen& shown) override;

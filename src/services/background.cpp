@@ -13,7 +13,6 @@
 #include "platform/file.h"
 #include "platform/platform.h"
 #include "services/main_font.h"
-#include "services/results.h"
 #include "text/cp866.h"
 #include "trace/trace.h"
 
@@ -87,12 +86,10 @@ void load_screen(ScreenId screen_id) {
   file.close();
   gfx::set_palette(assets::FIXED_PALETTE);
   if (trace::tracing()) trace::JsonLine("screen").num("id", static_cast<int>(screen_id)).emit();
-  if (screen_id != ScreenId::MENU) exercise_screen_shown();
 }
 
-void show_exercise_screen(ScreenId screen_id, std::uint16_t color, std::uint8_t vertical_align,
-                          std::initializer_list<HeadingLine> heading) {
-  load_screen(screen_id);
+void draw_heading(std::uint16_t color, std::uint8_t vertical_align,
+                  std::initializer_list<HeadingLine> heading) {
   gfx::set_text_style(main_font, 0, 4);
   gfx::set_text_align(1, vertical_align);
   gfx::set_color(color);

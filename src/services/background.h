@@ -18,13 +18,13 @@ constexpr int READ_SHORT = 100;  // exit code when the file ends inside the pict
 // with its message and the I/O error code.
 void load_screen(ScreenId screen_id);
 
-// An exercise's screen: its picture, then its heading, lines of the main
-// font centred across the screen, in one colour and vertical alignment.
+// An exercise's heading over its picture: lines of the main font centred
+// across the screen, in one colour and vertical alignment.
 struct HeadingLine {
   std::int16_t y;
   std::string_view cp866;
 };
-void show_exercise_screen(ScreenId screen_id, std::uint16_t color, std::uint8_t vertical_align,
-                          std::initializer_list<HeadingLine> heading);
+void draw_heading(std::uint16_t color, std::uint8_t vertical_align,
+                  std::initializer_list<HeadingLine> heading);
 
 }  // namespace services

@@ -200,7 +200,7 @@ void ClassClient::add_result(const Result& r, std::string_view pupil) {
   add(dump(e));
 }
 
-void ClassClient::add_answer(const Answer& a, std::string_view pupil) {
+void ClassClient::add_answer(const AnswerJudged& a, std::string_view pupil) {
   json e = {{"ev", "answer"},
             {"pupil", cut(pupil.empty() ? NO_NAME : pupil, 32)},
             {"part", a.part},
@@ -288,13 +288,15 @@ std::string_view pupil_now() {
   return !named.empty() ? std::string_view(named) : std::string_view(joined.pupil_otherwise);
 }
 
-void on_result(const Result& r) {
-  if (joined.client) joined.client->add_result(r, pupil_now());
-}
-
-void on_answer(const Answer& a) {
-  if (joined.client) joined.client->add_answer(a, pupil_now());
-}
+struct ToClass final : LessonObserver {
+  void on_result(const Result& r) override {
+    if (joined.client) joined.client->add_result(r, pupil_now());
+  }
+  void on_answer(const AnswerJudged& a) override {
+    if (joined.client) joined.client->add_answer(a, pupil_now());
+  }
+};
+ToClass to_class;
 
 void at_end() { joined.client.reset(); }
 
@@ -313,7 +315,7 @@ bool join_class(const ClassAddress& address, const std::string& folder, std::str
   client->start();
   joined.client = std::move(client);
   joined.pupil_otherwise = std::move(pupil_otherwise);
-  add_result_observer(&on_result, &on_answer);
+  add_lesson_observer(to_class);
   platform::call_at_end(&at_end);
   return true;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "services/class_address.h"
+#include "services/lesson.h"
 #include "services/results.h"
 
 namespace services {
@@ -52,7 +53,7 @@ class ClassClient {
   int open(const std::string& folder);
   void start();
   void add_result(const Result& result, std::string_view pupil);
-  void add_answer(const Answer& answer, std::string_view pupil);
+  void add_answer(const AnswerJudged& answer, std::string_view pupil);
   // Tests: how many events wait.
   std::size_t waiting() const;
 

@@ -6,7 +6,6 @@
 #include "assets/stored_images.h"
 #include "graphics/image.h"
 #include "graphics/screen.h"
-#include "services/results.h"
 #include "trace/trace.h"
 
 namespace services {
@@ -66,7 +65,7 @@ char grade_for(std::int16_t error_count) {
   }
 }
 
-void show_grade(std::int16_t error_count) {
+void draw_grade_panel(std::int16_t error_count) {
   gfx::blit_image(97, 55, assets::GRADE_PANEL, 15);
   const std::string errors = std::to_string(std::abs(static_cast<int>(error_count)));
   const std::string grade(1, grade_for(error_count));
@@ -74,14 +73,16 @@ void show_grade(std::int16_t error_count) {
   lay_out(GRADE_DIGITS_X, ERRORS_BOTTOM, 0, errors);
   trace_digits(GRADE_DIGITS_X, GRADE_BOTTOM, 0, grade);
   lay_out(GRADE_DIGITS_X, GRADE_BOTTOM, 0, grade);
-  grade_shown(error_count, grade[0]);
+}
+
+void wait_after_grade() {
   gfx::flush_keyboard();
   gfx::wait_for_key();
 }
 
-void hint_pause() {
-  hint_taken();
-  verdict_pause();
+void show_grade(std::int16_t error_count) {
+  draw_grade_panel(error_count);
+  wait_after_grade();
 }
 
 void verdict_pause() {

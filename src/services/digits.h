@@ -11,12 +11,15 @@ namespace services {
 void draw_digit_string(std::int16_t x, std::int16_t y, std::uint8_t align, std::string_view text);
 // The school grade 5..1 for a number of errors.
 char grade_for(std::int16_t error_count);
-// Shows errors and grade, empties the keyboard, returns when a key waits
-// (the key stays in the buffer).
+// The grade panel with the errors and the grade.
+void draw_grade_panel(std::int16_t error_count);
+// Empties the keyboard and returns when a key waits (the key stays in the buffer).
+void wait_after_grade();
+// Both: the panel, then the wait. It reports nothing (a stage is graded by
+// grade_stage in services/lesson.h).
 void show_grade(std::int16_t error_count);
-// About 101 ticks, ended early by a key, which stays in the buffer.
+// About 101 ticks, ended early by a key, which stays in the buffer: after a
+// verdict banner and after a hint.
 void verdict_pause();
-// The same pause after a hint is shown; the hint counts for the results.
-void hint_pause();
 
 }  // namespace services

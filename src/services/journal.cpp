@@ -26,7 +26,12 @@ struct Journal {
 
 Journal journal;
 
-void write_to_journal(const Result& result) {
+struct JournalLines final : LessonObserver {
+  void on_result(const Result& result) override;
+};
+JournalLines journal_lines;
+
+void JournalLines::on_result(const Result& result) {
   const std::string& named = named_pupil();
   const std::string_view pupil = !named.empty()                     ? std::string_view(named)
                                  : !journal.pupil_otherwise.empty() ? journal.pupil_otherwise
@@ -84,7 +89,9 @@ std::string journal_line(const Result& r, std::string_view pupil, std::string_vi
 
 void keep_journal(std::string path, std::string pupil_otherwise, std::string computer) {
   journal = Journal{std::move(path), std::move(pupil_otherwise), std::move(computer)};
-  set_result_sink(&write_to_journal);
+  add_lesson_observer(journal_lines);
 }
+
+void stop_journal() { remove_lesson_observer(journal_lines); }
 
 }  // namespace services

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/lesson.h"
 #include "services/results.h"
 
 namespace services {
@@ -22,5 +23,7 @@ std::string csv_field(std::string_view utf8);
 // one named (named_pupil), else pupil_otherwise, else «без имени». A journal
 // that cannot be written is said once on standard error; the lesson goes on.
 void keep_journal(std::string path, std::string pupil_otherwise, std::string computer);
+// No more results go into the journal.
+void stop_journal();
 
 }  // namespace services

@@ -5,12 +5,10 @@
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "services/digits.h"
-#include "services/results.h"
 
 namespace services {
 
 void show_verdict(bool right, const VerdictPlace& place) {
-  answer_judged(right);
   if (right)
     gfx::blit_image(static_cast<std::uint16_t>(place.x + 10), place.y, assets::RIGHT_BANNER,
                     gfx::COLOR_KEY_NONE);

@@ -11,8 +11,8 @@
 #include "services/class_client.h"
 #endif
 #include "services/journal.h"
+#include "services/lesson.h"
 #include "services/main_font.h"
-#include "services/results.h"
 #include "shell/menu_items.h"
 #include "shell/start_screens.h"
 
@@ -98,7 +98,7 @@ void run_program(const Lesson& lesson) {
   services::set_named_pupil(lesson.pupil);
   send_to_class(lesson);
   if (lesson.ask_name) {
-    services::set_named_pupil(ask_pupil_name());
+    services::set_named_pupil(ask_pupil_name(lesson.roster));
     gfx::clear_screen();
   }
   if (lesson.part >= 1 && lesson.part < static_cast<int>(menu_items().size()))

@@ -8,7 +8,7 @@
 namespace shell {
 
 struct MenuItem {
-  std::string_view id;       // "part1" .. "part6": the exercise in results
+  std::string_view id;       // as in EXERCISES (shell/exercise_table.h); "" for the way out
   std::string_view caption;  // CP866
   // Constructs the item's exercise on its static instance and runs it;
   // nullptr for the item that ends the program.

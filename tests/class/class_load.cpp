@@ -92,7 +92,7 @@ void pupil(Shared& sh, int p) {
                         {"ev", "result"},
                         {"pupil", name},
                         {"part", "part2"},
-                        {"stage", 1 + r % 3},
+                        {"stage", 1 + r % 2},
                         {"status", "graded"},
                         {"errors", r},
                         {"grade", 1 + r % 5},

@@ -8,20 +8,21 @@
 
 #include "server_fixture.h"
 #include "services/class_client.h"
-#include "services/parts.h"
+#include "shell/exercise_table.h"
 
 namespace class_test {
 namespace {
 
 using namespace std::chrono_literals;
 
-services::Result result_of(int stage) {
+// The n-th result of a pupil: its second tells it apart in the journal.
+services::Result result_of(int n) {
   services::Result r;
-  r.part = services::PARTS[1].id;
-  r.caption = services::PARTS[1].caption;
-  r.stage = stage;
+  r.part = shell::EXERCISES[1].id;
+  r.caption = shell::EXERCISES[1].caption;
+  r.stage = 1 + n % 2;
   r.grade = 5;
-  r.when = {2027, 1, 9, 9, 5, stage};
+  r.when = {2027, 1, 9, 9, 5, n};
   return r;
 }
 

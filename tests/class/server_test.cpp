@@ -71,6 +71,11 @@ std::vector<Hostile> hostile_requests() {
       {"a control character in a name",
        post(SEND, batch(DEVICE, result_event(DEVICE + "-5", "A\\u0007B"))), 200,
        "\"refused\":[\"k3J9xQ2m-5\"]"},
+      {"a stage beyond the exercise's",
+       post(SEND, batch(DEVICE,
+                        R"({"id":"k3J9xQ2m-7","ev":"answer","pupil":"A","part":"part2",)"
+                        R"("stage":3,"n":1,"right":true,"date":"2027-01-09","time":"09:00:00"})")),
+       200, "\"refused\":[\"k3J9xQ2m-7\"]"},
       {"an unknown part",
        post(SEND, batch(DEVICE, R"({"id":"k3J9xQ2m-6","ev":"here","pupil":"A","part":"part9"})")),
        200, "\"refused\":[\"k3J9xQ2m-6\"]"},

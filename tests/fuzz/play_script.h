@@ -15,7 +15,7 @@ inline void play_script(replay::KeyScript script) {
   player.load(std::move(script));
   platform::KeyBuffer keys;
   for (std::uint64_t now = 0; now < 4096 && !player.finished_at(); now += 8) {
-    player.run(now, keys, true, [](const std::string&) {});
+    player.run(now, keys, platform::Poll::KEYS, [](const std::string&) {});
     while (keys.waiting()) keys.pop();
   }
 }

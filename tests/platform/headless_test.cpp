@@ -97,6 +97,23 @@ TEST_F(Headless, AWaitForAKeyOrATickGoesStraightToItsEnd) {
   EXPECT_TRUE(key_waiting());
 }
 
+// idle holds the keys after it through a pause and through the keys typed
+// ahead, then gives them as soon as the program waits for a key.
+TEST_F(Headless, IdleWaitsOutPausesAndTypedKeys) {
+  script("\"7\" \"6\" idle \"8\" wait 5 \"9\"");
+  EXPECT_EQ(read_key(), '7');
+  EXPECT_TRUE(key_waiting()) << "a key typed ahead is not idle";
+  EXPECT_EQ(read_key(), '6');
+  const std::uint64_t start = tk::clock_subticks();
+  EXPECT_FALSE(wait_ticks_or_key(101)) << "no key comes into a pause";
+  EXPECT_GE(ticks_since(start), 100u);
+  const std::uint64_t after_pause = tk::clock_subticks();
+  EXPECT_EQ(read_key(), '8');
+  EXPECT_LE(tk::clock_subticks() - after_pause, 1u);
+  EXPECT_EQ(read_key(), '9');
+  EXPECT_EQ(ticks_since(after_pause), 5u) << "a wait after idle counts from it";
+}
+
 TEST_F(Headless, ReadKeyWaitsOnTheVirtualClock) {
   script("wait 20 F10");
   const std::uint64_t start = tk::clock_subticks();

@@ -100,7 +100,7 @@ class SleepingBackend final : public Backend {
 class DueDriver final : public Driver {
  public:
   std::optional<std::uint64_t> due;
-  void run(std::uint64_t now, KeyBuffer& keys, bool) override {
+  void run(std::uint64_t now, KeyBuffer& keys, Poll) override {
     if (due && now >= *due) {
       keys.push(Keystroke::byte('s'));
       due.reset();

@@ -24,6 +24,9 @@ std::vector<std::string> steps_of(const KeyScript& script) {
       case ScriptStep::Kind::SHOT:
         out.push_back("s:" + script.shot_names.at(s.value));
         break;
+      case ScriptStep::Kind::IDLE:
+        out.push_back("idle");
+        break;
     }
   }
   return out;
@@ -46,6 +49,7 @@ TEST(KeyScriptParse, GoodScripts) {
        {"1", "255", "0,133", "w0", "w18", "s:menu-1.a"}},
       {"Enter # Esc \"x\"\n  Tab#comment\n\"#\" # \"y\"", {"13", "9", "35"}},
       {"WAIT\n5 SHOT\nx", {"w5", "s:x"}},
+      {"Enter idle IDLE \"idle\"", {"13", "idle", "idle", "105", "100", "108", "101"}},
       {"\"ёЁя\"", {"241", "240", "239"}},
       {"", {}},
       {"\xEF\xBB\xBF"

@@ -154,14 +154,14 @@ TEST(Journal, AJournalThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
     services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
     ::testing::internal::CaptureStderr();
     for (int run = 0; run < 2; ++run) {
-      services::exercise_screen_shown();
+      services::stage_begins();
       std::string error;
       ASSERT_TRUE(tk::load_key_script("wait 1 Enter", error)) << error;
-      services::show_grade(0);
+      services::grade_stage(0);
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     services::end_exercise();
-    services::set_result_sink(nullptr);
+    services::stop_journal();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find("algo: cannot write the journal \"" + path + "\""), std::string::npos)
         << said;
@@ -176,9 +176,9 @@ TEST(Journal, ANamedPupilWinsOverTheAccountAndNoNameAtAllReadsAsWithoutAName) {
     services::set_named_pupil(named);
     services::keep_journal(file.string(), std::string(*named ? "account" : ""), "pc");
     services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
-    services::exercise_screen_shown();
+    services::stage_begins();
     services::end_exercise();
-    services::set_result_sink(nullptr);
+    services::stop_journal();
   }
   services::set_named_pupil("");
   const std::string text = read_all(file);

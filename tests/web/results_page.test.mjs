@@ -13,7 +13,8 @@ import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
-import {launchChromium} from './chromium.mjs';
+import {launchChromium, watchedPage} from './chromium.mjs';
+import {startStandIn} from './class_standin.mjs';
 import {runNative} from './native.mjs';
 import {CLOSE_GRADE, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
@@ -88,7 +89,7 @@ async function openResults() {
 }
 
 const cellText = (page, pupil, n) => page.evaluate(([pupil, n]) => {
-  const row = [...document.querySelectorAll('#class tbody tr')].find(r => r.cells[0].textContent === pupil);
+  const row = [...document.querySelectorAll('#class tbody tr')].find(r => r.cells[0].querySelector('.name').textContent === pupil);
   return {text: row.cells[n].textContent, grade: row.cells[n].dataset.grade};
 }, [pupil, n]);
 
@@ -107,9 +108,10 @@ test('the class table, the chart, the bad lines and the merged file', async () =
   assert.deepEqual(await cellText(page, PUPILS[1], 4),
                    {text: `${four} посл. ${four} · ош. ${5 - four} · 2× · 1:20`, grade: String(four)});
   // Pupil 04 played everything twice: Часть 5 is three sets a try.
+  // Errors are the whole try's, three sets of it.
   const best = Math.max(gradeOf(3, 5, 0), gradeOf(3, 5, 1));
   assert.deepEqual(await cellText(page, PUPILS[3], 5),
-                   {text: `${best} посл. ${gradeOf(3, 5, 1)} · ош. ${5 - gradeOf(3, 5, 1)} · 2× · 6:00`,
+                   {text: `${best} посл. ${gradeOf(3, 5, 1)} · ош. ${3 * (5 - gradeOf(3, 5, 1))} · 2× · 6:00`,
                     grade: String(best)});
 
   // Sorting: by Часть 2, best first, then back the other way.
@@ -121,7 +123,7 @@ test('the class table, the chart, the bad lines and the merged file', async () =
   const up = await grades();
   assert.deepEqual(up, [...up].sort((a, b) => a - b));
   await page.click('#class thead th:nth-child(1)');
-  assert.equal(await page.textContent('#class tbody tr:first-child th'), PUPILS[0]);
+  assert.equal(await page.textContent('#class tbody tr:first-child th .name'), PUPILS[0]);
 
   // The chart: a bar per grade and exercise; the bars of an exercise add up to the class.
   const bars = await page.$$eval('#chart rect title', t => t.map(e => e.textContent));
@@ -173,4 +175,255 @@ test('printing the class of 30 gives one A4 landscape page', async () => {
   }
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+// A lesson of a few pupils, written in the ways a class writes names, with
+// tries left at every point of an exercise.
+const row = (date, time, pupil, n, stage, errors, grade, status = 'выполнено', hints = 0) =>
+  [date, time, pupil, 'к1', `Алгоритмы. Часть ${n}`, stage, errors, grade ?? '', 10, errors, hints, 30,
+   grade === null ? status : 'выполнено'].join(';');
+const LESSON = [
+  row('2027-01-15', '09:00:00', 'Маша Иванова', 2, 1, 1, 4),
+  row('2027-01-15', '09:02:00', 'МАША  ИВАНОВА', 2, 2, 0, null, 'прервано'),
+  row('2027-01-15', '09:03:00', 'маша иванова', 5, 1, 0, 5),
+  row('2027-01-15', '09:04:00', 'Маша Иванова', 5, 2, 1, 4),
+  row('2027-01-15', '09:05:00', 'Пётр Ёлкин', 1, 1, 0, null, 'прервано', 2),
+  row('2027-01-15', '09:06:00', 'Петр Елкин', 2, 1, 0, 5),
+  row('2027-01-15', '09:07:00', 'Петр Елкин', 2, 2, 3, 3, 'выполнено', 1),
+  row('2027-01-15', '09:08:00', 'Андреев Борис', 3, 1, 0, 5),
+  row('2027-01-16', '10:00:00', 'Анна Яковлева', 3, 1, 2, 3),
+  row('2027-01-16', '10:05:00', 'Анна Яковлева', 3, 1, 0, 5),
+  row('2027-01-16', '10:06:00', 'Яковлева А.', 4, 1, 0, 4),
+  row('2027-01-16', '10:07:00', '<img src=x onerror=alert(1)>', 6, 1, 0, 5),
+];
+
+async function openJournals(journals, roster) {
+  const {page, errors} = await watchedPage(browser.context);
+  await page.setViewportSize({width: 1280, height: 800});
+  await page.goto(pathToFileURL(join(webBuild, 'results.html')).href);
+  await page.evaluate(() => localStorage.clear());
+  const paths = Object.entries(journals).map(([name, bytes]) => {
+    const path = join(scratch, name);
+    writeFileSync(path, bytes);
+    return path;
+  });
+  await page.setInputFiles('#files', paths);
+  await page.waitForFunction(() => /Журналов/.test(document.getElementById('summary').textContent));
+  return {page, errors};
+}
+const names = page => page.$$eval('#class tbody th .name', e => e.map(n => n.textContent));
+const cells = page => page.$$eval('#class tbody tr', rows => Object.fromEntries(rows.map(r => [
+  r.cells[0].querySelector('.name').textContent,
+  [...r.cells].slice(1).map(c => (c.dataset.grade ? c.dataset.grade + ':' : '') + c.textContent)])));
+
+test('names folded and sorted by surname; cells say how far each pupil got', async () => {
+  // Folding in the page's own code: pairs that are one pupil, and not.
+  const {page, errors} = await openJournals({'lesson.csv': journal(LESSON)});
+  const folds = await page.evaluate(() => [
+    ['МАША  ИВАНОВА', 'маша иванова'], ['Пётр Ёлкин', 'Петр Елкин'], [' Маша\tИванова ', 'Иванова Маша'],
+    ['Маша Иванова', 'Миша Иванов'], ['Саша', 'Саша Петров'],
+  ].map(([a, b]) => AlgoClassTable.foldName(a) === AlgoClassTable.foldName(b)));
+  assert.deepEqual(folds, [true, true, true, false, false]);
+  // One row each, shown as most often written; by surname: a list's
+  // «Андреев Борис» by its first word, the typed by their last, one ending
+  // in an initial by its first. A name is text, never markup.
+  assert.deepEqual(await names(page), ['Андреев Борис', 'Петр Елкин', 'Маша Иванова', 'Яковлева А.',
+                                       'Анна Яковлева', '<img src=x onerror=alert(1)>']);
+  assert.equal(await page.locator('#class img').count(), 0);
+  const got = await cells(page);
+  const cases = [
+    // Stage 1 graded, stage 2 left: how far, no grade, no colour.
+    ['Маша Иванова', 2, 'этап 1 из 2 · 1× · 1:00'],
+    ['Маша Иванова', 5, 'серия 2 из 3 · 1× · 1:00'],
+    ['Петр Елкин', 1, 'не закончено · 1× · 0:30'],
+    // Finished: the last stage's grade, not the best over the stages.
+    ['Петр Елкин', 2, '3:3 посл. 3 · ош. 3 · 1× · 1:00'],
+    ['Анна Яковлева', 3, '5:5 посл. 5 · ош. 0 · 2× · 1:00'],
+  ];
+  for (const [pupil, n, text] of cases) assert.equal(got[pupil][n - 1], text, `${pupil}, Часть ${n}`);
+  assert.match(await page.textContent('#dates'), /с 15\.01\.2027 по 16\.01\.2027/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('a cell opens its tries; filters by day and exercise', async () => {
+  const {page, errors} = await openJournals({'lesson.csv': journal(LESSON)});
+  await page.click('#class tbody tr:has-text("Петр Елкин") td:nth-child(3)');
+  assert.ok(await page.isVisible('#tries'));
+  assert.equal(await page.textContent('#tries h2'), 'Петр Елкин — Часть 2');
+  const tries = await page.$$eval('#tries tbody tr', r => r.map(tr => [...tr.cells].map(c => c.textContent)));
+  assert.deepEqual(tries, [
+    ['1', '15.01.2027', '09:06:00', '1 из 2', '0', '0', '5', 'выполнено', '0:30'],
+    ['1', '15.01.2027', '09:07:00', '2 из 2', '3', '1', '3', 'выполнено', '0:30'],
+    ['Попытка 1: закончена, оценка 3, ошибок 3, подсказок 1, 1:00'],
+  ]);
+  await page.click('#tries .close');
+  assert.ok(!(await page.isVisible('#tries')));
+
+  const shown = async () => [await page.textContent('#summary'),
+                             await page.$$eval('#class thead th', t => t.map(e => e.textContent))];
+  for (const [day, part, summary, heads] of [
+    ['2027-01-16', '', /результатов: 4, учеников: 3/, 7],
+    ['2027-01-15', '2', /результатов: 8, учеников: 3/, 2],
+    ['', '3', /результатов: 12, учеников: 6/, 2],
+  ]) {
+    await page.selectOption('#filter-day', day);
+    await page.selectOption('#filter-part', part);
+    const [text, th] = await shown();
+    assert.match(text, summary, `${day} ${part}`);
+    assert.equal(th.length, heads);
+  }
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('two rows merged by hand stay merged and come apart again', async () => {
+  const {page, errors} = await openJournals({'lesson.csv': journal(LESSON)});
+  const pick = name => page.check(`#class tbody tr:has(.name:text-is("${name}")) .pick-row`);
+  await pick('Анна Яковлева');
+  assert.ok(await page.isDisabled('#join'));
+  await pick('Яковлева А.');
+  await page.click('#join');
+  assert.deepEqual((await names(page)).filter(n => /Яковлева/.test(n)), ['Анна Яковлева']);
+  assert.deepEqual((await cells(page))['Анна Яковлева'].slice(2, 4), ['5:5 посл. 5 · ош. 0 · 2× · 1:00',
+                                                                     '4:4 посл. 4 · ош. 0 · 1× · 0:30']);
+  // Kept in the page's storage: the journal read again finds them merged.
+  await page.reload();
+  await page.setInputFiles('#files', join(scratch, 'lesson.csv'));
+  await page.waitForFunction(() => document.querySelectorAll('#class tbody tr').length > 0);
+  assert.equal(await page.locator('#merges li').count(), 1);
+  assert.deepEqual((await names(page)).filter(n => /Яковлева/.test(n)), ['Анна Яковлева']);
+  await page.click('#merges .unmerge');
+  assert.deepEqual((await names(page)).filter(n => /Яковлева/.test(n)), ['Яковлева А.', 'Анна Яковлева']);
+  assert.equal(await page.evaluate(() => localStorage.getItem('algo.results.merges')), '[]');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// Windows-1251 of the Cyrillic letters a journal holds.
+const cp1251 = text => Buffer.from([...text].map(c => {
+  const u = c.codePointAt(0);
+  if (u >= 0x410 && u <= 0x44f) return u - 0x410 + 0xc0;
+  if (u === 0x401) return 0xa8;
+  if (u === 0x451) return 0xb8;
+  if (u < 0x80) return u;
+  throw new Error('not in cp1251: ' + c);
+}));
+
+test('journals damaged, re-encoded or joined end to end', async () => {
+  const five = LESSON.slice(0, 5);
+  const cases = [
+    // A line cut inside a quoted name: one damaged line, the five after it kept.
+    {name: 'cut.csv', bytes: journal(['2027-01-15;09:00:00;"Маша Ива', ...five]), rows: 5, bad: 1},
+    {name: 'cut-last.csv', bytes: journal(five) + '2027-01-15;09:09:00;"Маша', rows: 5, bad: 1},
+    // A spreadsheet's save in Windows-1251, read as such.
+    {name: '1251.csv', bytes: cp1251(journal(five).slice(1)), rows: 5, bad: 0, note: /Windows-1251/},
+    // Two journals joined with cat: the second header and its mark are no fault.
+    {name: 'cat.csv', bytes: journal(five.slice(0, 2)) + journal(five.slice(2)), rows: 5, bad: 0},
+    // Neither UTF-8 nor a journal: refused, said so.
+    {name: 'picture.csv', bytes: Buffer.from([0xff, 0xd8, 0xff, 0xe0, 0x80, 0x81]), rows: 0, bad: 0,
+     note: /не прочитан/},
+  ];
+  for (const c of cases) {
+    const {page, errors} = await openJournals({[c.name]: c.bytes});
+    const summary = await page.textContent('#summary');
+    assert.match(summary, new RegExp(`результатов: ${c.rows}`), c.name);
+    assert.match(summary, c.bad ? new RegExp(`испорченных строк: ${c.bad}`) : /испорченных строк нет/, c.name);
+    if (c.note) assert.match(await page.textContent('#sources'), c.note, c.name);
+    if (c.rows) assert.ok((await names(page)).includes('Маша Иванова'), c.name);
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
+});
+
+test('a small class prints large, with the legend, the dates and the class name', async () => {
+  const {page, errors} = await openJournals({'lesson.csv': journal(LESSON)});
+  await page.fill('#class-name', '5 «Б»');
+  await page.emulateMedia({media: 'print'});
+  const size = await page.$eval('#class td', td => parseFloat(getComputedStyle(td).fontSize));
+  assert.ok(size >= 16, `a small class's letters: ${size}px`);
+  if (shots) await page.screenshot({path: join(shots, 'results-small-print.png'), fullPage: true});
+  const pdf = await page.pdf({preferCSSPageSize: true, printBackground: true});
+  assert.equal((pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length, 1, 'pages in the PDF');
+  const file = join(scratch, 'small.pdf');
+  writeFileSync(file, pdf);
+  const text = execFileSync('pdftotext', ['-layout', file, '-']).toString().replace(/\s+/g, ' ');
+  for (const words of ['Класс: 5 «Б»', 'Результаты с 15.01.2027 по 16.01.2027', 'Оценка и цвет',
+                       'этап 1 из 2', 'Андреев Борис'])
+    assert.ok(text.includes(words), `printed: ${words}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// The teacher's live page from the site, served by a stand-in of the class
+// server (tests/web/class_standin.mjs) on 127.0.0.1: a pupil joins, a result
+// arrives, the table and the list of who is here follow; nothing is asked
+// of any other address.
+test('the teacher page: the address, who is here, results as they come, the end', async () => {
+  const server = await startStandIn({site: join(webBuild, 'site'), roster: ['Иванова Маша']});
+  const origin = `http://127.0.0.1:${server.port}`;
+  const {page, errors} = await watchedPage(browser.context);
+  const requests = [];
+  page.on('request', r => requests.push(r.url()));
+  await page.setViewportSize({width: 1280, height: 800});
+  const sendAs = (events, computer = 'к3') => fetch(`${origin}/api/send?class=${server.code}`, {
+    method: 'POST', headers: {'content-type': 'application/json'},
+    body: JSON.stringify({device: 'k3J9xQ2m', computer, events}),
+  }).then(r => r.json());
+  // A result written before the page opened comes with the journal.
+  await sendAs([{id: 'k3J9xQ2m-1', ev: 'result', pupil: 'Петя Сидоров', part: 'part3', stage: 1, status: 'graded',
+                 errors: 0, grade: 5, right: 10, wrong: 0, hints: 0, seconds: 40, date: '2027-01-15',
+                 time: '09:01:00'}]);
+  try {
+    // A forged key is told so.
+    await page.goto(`${origin}/teacher.html#key=00000000000000000000000000000000`);
+    await page.waitForFunction(() => /Ключ учителя не подходит/.test(document.getElementById('status').textContent));
+    // The browser logs the 403 it was given.
+    assert.ok(errors.every(e => /403/.test(e)), errors.join('\n'));
+    errors.length = 0;
+
+    await page.goto(`${origin}/teacher.html#key=${server.key}`);
+    await page.reload();
+    await page.waitForFunction(() => document.querySelectorAll('#class tbody tr').length === 1);
+    assert.equal(await page.textContent('#address'), `127.0.0.1:${server.port}/?class=${server.code}`);
+    assert.equal(await page.textContent('#code'), server.code);
+    assert.match(await page.textContent('#network'), /только для этого компьютера/);
+    assert.ok(await page.$eval('#qr', img => img.complete && img.naturalWidth > 0), 'the QR code shown');
+    assert.equal(await page.getAttribute('#journal', 'href'), `api/teacher/journal.csv?key=${server.key}`);
+
+    // A pupil joins and plays stage 1 of Часть 2: here, in Часть 2, the
+    // cell says how far; the roster's «Иванова Маша» is the typed name.
+    assert.deepEqual(await sendAs([{id: 'k3J9xQ2m-2', ev: 'here', pupil: 'Маша Иванова', part: 'part2'}]),
+                     {ack: ['k3J9xQ2m-2']});
+    await page.waitForFunction(() => /Маша Иванова/.test(document.getElementById('here').textContent));
+    assert.match(await page.textContent('#here'), /Маша Иванова — Часть 2, к3/);
+    assert.equal(await page.textContent('#here-count'), '2');
+    await sendAs([{id: 'k3J9xQ2m-3', ev: 'result', pupil: 'Маша Иванова', part: 'part2', stage: 1,
+                   status: 'graded', errors: 1, grade: 4, right: 5, wrong: 1, hints: 0, seconds: 53,
+                   date: '2027-01-15', time: '09:05:07'}]);
+    await page.waitForFunction(() => document.querySelectorAll('#class tbody tr').length === 2);
+    const row = await page.$eval('#class tbody tr:first-child', tr => [...tr.cells].map(c => c.textContent));
+    assert.deepEqual(row.slice(0, 3), ['Маша Иванова ● Часть 2', '', 'этап 1 из 2 · 1× · 0:53']);
+    assert.match(await page.textContent('#here'), /последний результат: Часть 2, этап 1: оценка 4 \(09:05:07\)/);
+    assert.match(await page.textContent('#summary'), /Результатов: 2, учеников: 2/);
+    if (shots) {
+      mkdirSync(shots, {recursive: true});
+      await page.screenshot({path: join(shots, 'teacher.png')});
+    }
+
+    // The journal as the server keeps it.
+    const [download] = await Promise.all([page.waitForEvent('download'), page.click('#journal')]);
+    assert.equal(readFileSync(await download.path(), 'utf8').trim().split('\r\n').length, 3);
+
+    page.once('dialog', d => d.accept());
+    await page.click('#stop');
+    await page.waitForFunction(() => document.body.classList.contains('ended'));
+    assert.ok(server.stopped);
+    assert.match(await page.textContent('#status'), /Урок закончен/);
+    assert.deepEqual(errors, []);
+    assert.deepEqual(requests.filter(u => !u.startsWith(origin + '/') && !u.startsWith('data:')), []);
+  } finally {
+    await page.close();
+    await server.close();
+  }
 });

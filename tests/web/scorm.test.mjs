@@ -19,7 +19,7 @@ import {fileURLToPath} from 'node:url';
 import {serve} from '../../web/serve.mjs';
 import {launchChromium, pausedPage} from './chromium.mjs';
 import {runNative} from './native.mjs';
-import {CLOSE_GRADE, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
+import {CLOSE_GRADE, EXERCISES, playSteps, ROUTES, scriptOf, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
@@ -142,7 +142,7 @@ async function playInPlatform(v, play, steps, {leave = false} = {}) {
 }
 
 const STAGED = {2: 'stage', 5: 'set', 6: 'set'};
-const FINAL = {1: 1, 2: 2, 3: 1, 4: 1, 5: 3, 6: 3};
+const FINAL = Object.fromEntries(EXERCISES.map(e => [e.n, e.stages]));
 const partNumber = e => Number(e.part.slice(4));
 const objectiveOf = e => (STAGED[partNumber(e)] ? `${e.part}-${STAGED[partNumber(e)]}${e.stage}` : e.part);
 const list = o => Object.keys(o).map(Number).sort((a, b) => a - b).map(k => o[k]);

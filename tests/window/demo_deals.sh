@@ -8,15 +8,10 @@ set -uo pipefail
 algo=$(realpath "$1")
 res=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/xvfb.sh"
-command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
-
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-cp "$res" "$work/algo.res"
-cd "$work"
+source "$here/lib.sh"
+need_tools Xvfb
+enter_work_folder "$res"
 start_xvfb || { echo "FAIL: Xvfb did not come up"; exit 1; }
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # Часть 1 dealt after Enter; Часть 5 dealt after Enter, then again after a
 # verdict's pause, with no key to start it.

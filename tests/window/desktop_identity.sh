@@ -11,34 +11,21 @@ res=$(realpath "$2")
 entry=$(realpath "$3")
 icon=$(realpath "$4")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/xvfb.sh"
-for tool in Xvfb xdotool xprop convert compare; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-work=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
-pid=
+source "$here/lib.sh"
+need_tools Xvfb xdotool xprop convert compare
+enter_work_folder "$res"
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-cp "$algo" "$work/another-name"
-cp "$res" "$work/algo.res"
-cd "$work"
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+cp "$algo" another-name
 ./another-name >out.txt 2>err.txt &
 pid=$!
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --pid "$pid" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "FAIL: no window"; cat err.txt; exit 1; }
+cleanup_pids+=("$pid")
+window=$(window_of "$pid") || { echo "FAIL: no window"; cat err.txt; exit 1; }
 
-status=0
 wanted=$(sed -n 's/^StartupWMClass=//p' "$entry")
 class=$(xprop -id "$window" WM_CLASS)
 echo "$class"
 [ -n "$wanted" ] && grep -q "\"$wanted\"\$" <<<"$class" ||
-  { echo "FAIL: WM_CLASS is not the desktop entry's StartupWMClass \"$wanted\""; status=1; }
+  fail "WM_CLASS is not the desktop entry's StartupWMClass \"$wanted\""
 
 # _NET_WM_ICON as numbers: width, height, then one ARGB cardinal a pixel.
 xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON | tr -d ',' |
@@ -53,10 +40,9 @@ if [ "${w:-0}" -gt 0 ] && [ "${h:-0}" -gt 0 ]; then
     }'; } >window_icon.pam
   convert window_icon.pam window_icon.png
   diff=$(compare -metric AE window_icon.png "$icon" null: 2>&1)
-  [ "$diff" = 0 ] || { echo "FAIL: the window's icon differs from the desktop icon in $diff pixels"; status=1; }
+  [ "$diff" = 0 ] || fail "the window's icon differs from the desktop icon in $diff pixels"
 else
-  echo "FAIL: the window sets no icon"
-  status=1
+  fail "the window sets no icon"
 fi
 [ -n "${ALGO_KEEP_ICON:-}" ] && cp window_icon.png "$ALGO_KEEP_ICON"
-exit $status
+finish

@@ -8,25 +8,11 @@ set -uo pipefail
 algo=$(realpath "$1")
 res=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/xvfb.sh"
-for tool in Xvfb xdotool import compare; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
-cp "$res" "$work/algo.res"
-cd "$work"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+source "$here/lib.sh"
+need_tools Xvfb xdotool import compare
+enter_work_folder "$res"
 
 LOST="algo: the display connection was lost"
-# A run that finds no display ends through the exit handlers, where a leak
-# check would report the blocks D-Bus keeps after SDL's attempt.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # start_algo [ARGS...]: the program on the current display; waits for its window.
 # A job in the background of a script starts with SIGINT ignored: the
@@ -34,14 +20,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 start_algo() {
   env --default-signal=INT "$algo" "$@" >out.txt 2>err.txt &
   ALGO_PID=$!
-  WINDOW=
-  for _ in $(seq 100); do
-    WINDOW=$(xdotool search --pid "$ALGO_PID" 2>/dev/null | head -1)
-    [ -n "$WINDOW" ] && return 0
-    kill -0 "$ALGO_PID" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
+  cleanup_pids+=("$ALGO_PID")
+  WINDOW=$(window_of "$ALGO_PID")
 }
 
 # expect_end WHAT CODE LINE: the program ends within a second with CODE and
@@ -240,5 +220,4 @@ else
   fail "Xvfb did not start"
 fi
 
-[ "$failures" -eq 0 ] && echo "all display faults handled"
-exit $((failures > 0))
+finish "all display faults handled"

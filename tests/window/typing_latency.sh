@@ -9,16 +9,9 @@ algo=$(realpath "$1")
 res=$(realpath "$2")
 probe=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/xvfb.sh"
-for tool in Xvfb xdotool ibus-daemon dbus-daemon dbus-monitor; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-pids=()
-trap 'kill "${pids[@]}" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
-cp "$res" "$work/algo.res"
-cd "$work"
+source "$here/lib.sh"
+need_tools Xvfb xdotool ibus-daemon dbus-daemon dbus-monitor
+enter_work_folder "$res"
 # ibus keeps its address and settings under HOME: a private one.
 export HOME=$work/home
 mkdir -p "$HOME"
@@ -31,13 +24,9 @@ measure() {
   : >presents
   : >typed
   ALGO_PRESENT_LOG=$work/presents LD_PRELOAD=$probe "$algo" --keys keys >/dev/null 2>err.txt &
-  local pid=$! window=
-  for _ in $(seq 100); do
-    window=$(xdotool search --pid "$pid" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || { echo "FAIL: $1: no window"; cat err.txt; return 1; }
+  local pid=$! window
+  cleanup_pids+=("$pid")
+  window=$(window_of "$pid") || { echo "FAIL: $1: no window"; cat err.txt; return 1; }
   xdotool windowfocus "$window"
   sleep 2
   local i
@@ -60,7 +49,7 @@ echo "without an input method: $plain ms"
 
 # SDL reaches ibus through a session bus (and ibus's portal on it): a private one.
 dbus-daemon --session --nofork --print-address=3 3>bus_address 2>/dev/null &
-pids+=($!)
+cleanup_pids+=($!)
 for _ in $(seq 100); do
   [ -s bus_address ] && break
   sleep 0.05
@@ -69,7 +58,7 @@ done
 DBUS_SESSION_BUS_ADDRESS=$(head -1 bus_address)
 export DBUS_SESSION_BUS_ADDRESS
 ibus-daemon --panel=disable --config=disable --emoji-extension=disable >ibus.log 2>&1 &
-pids+=($!)
+cleanup_pids+=($!)
 address_file=
 for _ in $(seq 100); do
   address_file=$(ls "$HOME"/.config/ibus/bus/* 2>/dev/null | head -1)
@@ -80,7 +69,7 @@ done
 # The keys must really go through ibus: its input context is asked about each.
 dbus-monitor --session "interface='org.freedesktop.IBus.InputContext',member='ProcessKeyEvent'" \
   >monitor.txt 2>&1 &
-pids+=($!)
+cleanup_pids+=($!)
 sleep 0.3
 export SDL_IM_MODULE=ibus
 with_ibus=$(measure ibus) || exit 1

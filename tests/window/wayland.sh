@@ -17,30 +17,13 @@ algo=$(realpath "$1")
 res=$(realpath "$2")
 GOLDEN_DIR=$(realpath "$3")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/xvfb.sh"
+source "$here/lib.sh"
 source "$here/golden_shots.sh"
-for tool in weston weston-screenshooter Xvfb xdotool convert compare; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
+need_tools weston weston-screenshooter Xvfb xdotool convert compare
+enter_work_folder "$res"
 chmod 700 "$work"
-ALGO_PID= WESTON_PID=
-cleanup() {
-  [ -n "$ALGO_PID" ] && kill "$ALGO_PID" 2>/dev/null
-  [ -n "$WESTON_PID" ] && kill "$WESTON_PID" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cp "$res" "$work/algo.res"
-cd "$work"
 export XDG_RUNTIME_DIR=$work
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+ALGO_PID= WESTON_PID=
 LOST="algo: the display connection was lost"
 SOCKET=algo-test
 
@@ -52,6 +35,7 @@ start_weston() {
     --shell=kiosk-shell.so --socket=$SOCKET --idle-time=0 --no-config --debug \
     --log="$work/weston.log" 2>/dev/null &
   WESTON_PID=$!
+  cleanup_pids+=("$WESTON_PID")
   WESTON_WINDOW=
   local i
   for i in $(seq 100); do
@@ -76,6 +60,7 @@ stop_weston() {
 start_algo() {
   env -u DISPLAY WAYLAND_DISPLAY=$SOCKET SDL_VIDEODRIVER=wayland "$algo" "$@" >out.txt 2>err.txt &
   ALGO_PID=$!
+  cleanup_pids+=("$ALGO_PID")
 }
 
 # shows SHOT_OF_MENU_MOVES: whether the compositor's output, sampled back,
@@ -159,5 +144,4 @@ if start_weston; then
 fi
 stop_weston
 
-[ "$failures" -eq 0 ] && echo "the window works on Wayland and ends when the compositor goes"
-exit $((failures > 0))
+finish "the window works on Wayland and ends when the compositor goes"

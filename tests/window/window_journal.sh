@@ -9,22 +9,13 @@ set -uo pipefail
 algo=$(realpath "$1")
 res=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/xvfb.sh"
-command -v Xvfb >/dev/null || { echo "skipped: Xvfb is not installed"; exit 77; }
-work=$(mktemp -d)
-trap 'stop_xvfb; rm -rf "$work"' EXIT
+source "$here/lib.sh"
+need_tools Xvfb
+enter_work_folder "$res"
 start_xvfb || { echo "FAIL: Xvfb did not start"; exit 1; }
-cp "$res" "$work/algo.res"
-cd "$work"
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 # Часть 1 opened and left at once, then the menu's Esc.
 printf 'wait 9 Enter wait 9 Esc wait 9 Esc\n' >menu.keys
 printf 'wait 9 Esc\n' >alone.keys
-status=0
-fail() {
-  echo "FAIL: $*"
-  status=1
-}
 
 # run NAME ENV... -- ARGS...: the window with the environment and arguments given.
 run() {
@@ -60,5 +51,4 @@ grep -q ';Аня;.*;Алгоритмы. Часть 1;1;.*;прервано' "$wo
   fail "--part 1 --pupil: no line of Аня's Часть 1"
 [ ! -e "$work/unused" ] || fail "--journal FILE: the default journal was written too"
 
-[ "$status" -eq 0 ] && echo "the window's journal: where it should be, and none when told"
-exit "$status"
+finish "the window's journal: where it should be, and none when told"

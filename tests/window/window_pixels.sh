@@ -13,22 +13,10 @@ res=$(realpath "$2")
 GOLDEN_DIR=$(realpath "$3")
 out=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../../scripts/xvfb.sh"
+source "$here/lib.sh"
 source "$here/golden_shots.sh"
-for tool in Xvfb xdotool import convert compare; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
-done
-
-work=$(mktemp -d)
-ALGO_PID=
-trap '[ -n "$ALGO_PID" ] && kill "$ALGO_PID" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
-cp "$res" "$work/algo.res"
-cd "$work"
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+need_tools Xvfb xdotool import convert compare
+enter_work_folder "$res"
 
 # Shots of plays that deal nothing (the window's clock is the real one) and
 # show no blinking cursor: the menu, and the choices of Часть 3 and 4 with a
@@ -57,13 +45,9 @@ check() {
   SDL_RENDER_DRIVER=$renderer LIBGL_ALWAYS_SOFTWARE=1 "$algo" --keys play.keys --shots shots \
     >out.txt 2>err.txt &
   ALGO_PID=$!
-  local window= i
-  for i in $(seq 100); do
-    window=$(xdotool search --pid "$ALGO_PID" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  if [ -z "$window" ]; then
+  cleanup_pids+=("$ALGO_PID")
+  local window i
+  if ! window=$(window_of "$ALGO_PID"); then
     fail "$renderer $play/$shot: no window ($(cat err.txt))"
     return
   fi
@@ -110,5 +94,4 @@ for renderer in software opengl; do
   stop_xvfb
 done
 
-[ "$failures" -eq 0 ] && echo "the window shows every shot as recorded, with both renderers"
-exit $((failures > 0))
+finish "the window shows every shot as recorded, with both renderers"

@@ -17,7 +17,7 @@
 #include "exercises/matching/match_tables.h"
 #include "exercises/ordering/task_catalogue.h"
 #include "exercises/series/series_catalogue.h"
-#include "shell/menu_items.h"
+#include "shell/exercise_table.h"
 #include "text/cp866.h"
 
 namespace {
@@ -31,7 +31,19 @@ std::string utf8(std::string_view cp866_text) { return cp866::to_utf8(cp866_text
 
 // Section headings are the menu's own captions, items 0 to 5.
 std::string heading(std::size_t item, std::string_view what) {
-  return "## " + utf8(shell::menu_items()[item].caption) + ": " + std::string(what) + "\n\n";
+  return "## " + utf8(shell::EXERCISES[item].caption) + ": " + std::string(what) + "\n\n";
+}
+
+// What a stage of the item is called, with a capital: «Серия».
+std::string stage_heading(std::size_t item) {
+  std::string word(shell::EXERCISES[item].stage_word);
+  // CP866 puts а..п at A0..AF, р..я at E0..EF; their capitals at 80..9F.
+  if (!word.empty()) {
+    auto& c = reinterpret_cast<unsigned char&>(word[0]);
+    if (c >= 0xA0 && c <= 0xAF) c = static_cast<unsigned char>(c - 0x20);
+    if (c >= 0xE0 && c <= 0xEF) c = static_cast<unsigned char>(c - 0x50);
+  }
+  return utf8(word);
 }
 
 std::string code(std::string_view s) { return "`" + std::string(s) + "`"; }
@@ -193,7 +205,7 @@ void matching(std::ostream& out, std::size_t item, const mt::MatchTable& pairs, 
     const mt::MatchPair& asked = pairs[q];
     const mt::MatchPair& right = pairs[asked.answer - 1];
     if (!produces(reverse ? asked : right, reverse ? right : asked))
-      mismatch(utf8(shell::menu_items()[item].caption) + ", вопрос " + std::to_string(q + 1) +
+      mismatch(utf8(shell::EXERCISES[item].caption) + ", вопрос " + std::to_string(q + 1) +
                ": the answer does not fit");
     const std::string series_text = code(joined(reverse ? right.series : asked.series));
     const std::string algorithm_text = code(joined(reverse ? asked.algorithm : right.algorithm));
@@ -240,8 +252,10 @@ void flowcharts(std::ostream& out, std::size_t item, const std::array<fc::Exampl
   out << "Примеры идут всегда в этом порядке. Ответ программа ждёт по правилам порядка "
          "действий (умножение и деление раньше сложения и вычитания); где это не то же, что "
          "выполнить блоки один за другим, сказано в последнем столбце.\n\n";
+  if (sets.size() != static_cast<std::size_t>(shell::EXERCISES[item].stages))
+    mismatch(utf8(shell::EXERCISES[item].caption) + ": the sets are not the table's stages");
   for (std::size_t s = 0; s < sets.size(); ++s) {
-    out << "### Серия " << s + 1 << "\n\n"
+    out << "### " << stage_heading(item) << " " << s + 1 << "\n\n"
         << (build ? "| № | пример | блоки схемы сверху вниз | ответ | заметка |\n"
                   : "| № | блоки схемы | пример | ответ | заметка |\n")
         << "|---|---|---|---|---|\n";

@@ -14,6 +14,7 @@
 #include "graphics/shapes.h"
 #include "services/background.h"
 #include "services/digits.h"
+#include "services/lesson.h"
 #include "services/line_editor.h"
 #include "services/main_font.h"
 #include "services/random.h"
@@ -79,12 +80,13 @@ void FlowchartBuildExercise::run() {
     draw_build_screen();
     current_set = set;
     if (play_set() == SET_LEFT) return;
-    services::show_grade(error_count.value());
+    services::grade_stage(error_count.value());
   }
 }
 
 void FlowchartBuildExercise::draw_build_screen() {
   services::load_screen(services::ScreenId::FLOWCHART_BUILD);
+  services::stage_begins();
   draw_legend(LEGEND_X, LEGEND_COLOR);
   gfx::set_color(LABEL_COLOR);
   for (std::size_t i = 0; i < BLOCK_COUNT; ++i) {
@@ -112,6 +114,12 @@ void FlowchartBuildExercise::deal_blocks(std::uint8_t example_index) {
                SLOT_OUTPUT_SHIFT);
   }
   services::draw_digit_string(100, 64, 1, example_text(example));
+  // Key k + 1 puts block dealt[k]: the blocks numbered top to bottom as the
+  // right chart has them.
+  std::array<std::uint8_t, BLOCK_COUNT> dealt{};
+  for (std::size_t k = 0; k < BLOCK_COUNT; ++k)
+    dealt[k] = static_cast<std::uint8_t>(slot_kinds[KEY_TO_SLOT[k] - 1] + 1);
+  services::question_asked(example_text(example), dealt);
 }
 
 std::uint8_t FlowchartBuildExercise::play_set() {
@@ -126,6 +134,7 @@ std::uint8_t FlowchartBuildExercise::play_set() {
 
 std::uint8_t FlowchartBuildExercise::build_chart(std::uint8_t example_index) {
   chosen_kinds.fill(0);
+  typed_keys.clear();
   std::uint8_t placed_count = 0;
   deal_blocks(example_index);
   draw_prompt(100, "Составь блок схему"_cp866, "для примера."_cp866);
@@ -142,6 +151,7 @@ std::uint8_t FlowchartBuildExercise::build_chart(std::uint8_t example_index) {
     if (key >= '1' && key <= '6') {
       place_block(key, example_index, placed_count);
     } else if (key == KEY_BACKSPACE) {
+      if (placed_count > 0) typed_keys.pop_back();
       remove_block(placed_count);
     } else if (key == KEY_ENTER) {
       if (judge_chart()) return SET_DONE;
@@ -155,6 +165,7 @@ void FlowchartBuildExercise::place_block(std::uint8_t key, std::uint8_t example_
                                          std::uint8_t& placed_count) {
   gfx::set_color(LABEL_COLOR);
   if (placed_count >= BLOCK_COUNT) return;
+  typed_keys += static_cast<char>(key);
   const std::uint8_t slot = static_cast<std::uint8_t>(KEY_TO_SLOT[key - '1'] - 1);
   const std::uint8_t kind = slot_kinds[slot];
   chosen_kinds[placed_count] = kind;
@@ -168,6 +179,7 @@ void FlowchartBuildExercise::place_block(std::uint8_t key, std::uint8_t example_
 bool FlowchartBuildExercise::judge_chart() {
   bool right = true;
   for (std::uint8_t i = 0; i < BLOCK_COUNT; ++i) right = right && chosen_kinds[i] == i;
+  services::answer_judged(right, typed_keys);
   if (right) clear_verdict_area();
   services::show_verdict(right, VERDICT_PLACE, error_count);
   draw_legend(LEGEND_X, LEGEND_COLOR);
@@ -177,6 +189,7 @@ bool FlowchartBuildExercise::judge_chart() {
 std::uint8_t FlowchartBuildExercise::answer_example(std::uint8_t example_index) {
   const FlowExample& example = current_set.examples[example_index];
   const std::string shown = example_text(example) + "=";
+  services::question_asked(shown);
   for (;;) {
     clear_example_panel();
     std::string text;
@@ -191,6 +204,7 @@ std::uint8_t FlowchartBuildExercise::answer_example(std::uint8_t example_index) 
     services::draw_digit_string(118, 64, 0, text);
     // Compared as texts: "027" is not "27", and an empty answer is wrong too.
     const bool right = text == example.answer.text();
+    services::answer_judged(right, text);
     if (right) clear_verdict_area();
     services::show_verdict(right, VERDICT_PLACE, error_count);
     draw_legend(LEGEND_X, LEGEND_COLOR);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "exercises/flowchart/flow_example.h"
@@ -48,6 +49,7 @@ class FlowchartBuildExercise final : public services::Exercise {
   std::array<std::uint8_t, BLOCK_COUNT> slot_kinds;
   std::uint8_t example_count;
   services::ErrorCount<std::uint16_t> error_count;
+  std::string typed_keys;  // the keys of the blocks on the chart, top first
 };
 
 }  // namespace exercises::flowchart

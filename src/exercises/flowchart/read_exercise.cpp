@@ -10,6 +10,7 @@
 #include "graphics/shapes.h"
 #include "services/background.h"
 #include "services/digits.h"
+#include "services/lesson.h"
 #include "services/line_editor.h"
 #include "services/main_font.h"
 #include "services/verdict.h"
@@ -27,6 +28,14 @@ constexpr std::int16_t CHART_OUTPUT_SHIFT = 8;
 constexpr std::uint16_t ENTRY_PANEL_COLOR = 120;
 constexpr services::VerdictPlace VERDICT_PLACE = {193, 105, 193, 105, 285, 121};
 
+// The chart's blocks top to bottom: "НАЧАЛО | 7 | *8 | +34 | ВЫВОД | КОНЕЦ".
+std::string chart_text(const FlowExample& example) {
+  std::string text;
+  for (std::uint8_t k = 0; k < BLOCK_COUNT; ++k)
+    text += (k ? " | " : "") + std::string(block_label(static_cast<BlockKind>(k), example));
+  return text;
+}
+
 void clear_entry_panel() {
   gfx::set_color(ENTRY_PANEL_COLOR);
   gfx::fill_rect(152, 50, 290, 85);
@@ -41,12 +50,13 @@ void FlowchartReadExercise::run() {
     draw_read_screen();
     current_set = set;
     if (play_set() == SET_LEFT) return;
-    services::show_grade(error_count.value());
+    services::grade_stage(error_count.value());
   }
 }
 
 void FlowchartReadExercise::draw_read_screen() {
   services::load_screen(services::ScreenId::FLOWCHART_READ);
+  services::stage_begins();
   draw_legend(LEGEND_X, LABEL_COLOR);
 }
 
@@ -72,9 +82,11 @@ std::uint8_t FlowchartReadExercise::play_set() {
     draw_flowchart(e);
 
     draw_prompt(110, "По блок-схеме"_cp866, "запиши пример."_cp866);
+    services::question_asked(chart_text(example));
     if (ask_until_right({text, {}, 170, 9, 230, 1}) == SET_LEFT) return SET_LEFT;
 
     draw_prompt(110, "Реши этот пример"_cp866, "и запиши ответ."_cp866);
+    services::question_asked(shown);
     if (ask_until_right({example.answer.text(), shown, 251, 3, 251, 0}) == SET_LEFT)
       return SET_LEFT;
   }
@@ -101,6 +113,7 @@ std::uint8_t FlowchartReadExercise::ask_until_right(const Entry& entry) {
       services::draw_digit_string(static_cast<std::int16_t>(entry.text_x - 1), 72, 2, entry.prefix);
     services::draw_digit_string(entry.text_x, 72, entry.text_align, text);
     const bool right = text == entry.expected;
+    services::answer_judged(right, text);
     services::show_verdict(right, VERDICT_PLACE, error_count);
     clear_entry_panel();
     if (right) return SET_DONE;

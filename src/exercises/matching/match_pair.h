@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 #include <string_view>
 
 #include "services/number_text.h"
@@ -23,6 +25,13 @@ struct MatchPair {
   std::uint8_t answer;  // 1-based number of the choice that fits this prompt
 };
 static_assert(sizeof(MatchPair) == 37);
+
+// "2 4 8 16 32", "*2 +1 -3 /2".
+inline std::string texts_joined(std::span<const NumberText> items) {
+  std::string text;
+  for (const NumberText& item : items) text += (text.empty() ? "" : " ") + std::string(item.text());
+  return text;
+}
 
 constexpr std::size_t PAIR_COUNT = 10;
 using MatchTable = std::array<MatchPair, PAIR_COUNT>;

@@ -18,6 +18,10 @@ void ReverseMatchExercise::draw_screen() {
   draw_task_lines("Для указанного алгоритма"_cp866, "выбери подходящий ряд чисел."_cp866);
 }
 
+std::string ReverseMatchExercise::prompt_text(std::uint8_t question) const {
+  return texts_joined(pairs[question].algorithm);
+}
+
 void ReverseMatchExercise::draw_prompt(std::uint8_t question) {
   use_box_text_style();
   for (std::size_t k = 0; k < ALGORITHM_LENGTH; ++k) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "exercises/matching/series_match_exercise.h"
 
@@ -15,6 +16,7 @@ class ReverseMatchExercise : public SeriesMatchExercise {
   void draw_prompt(std::uint8_t question) override;
   void draw_choice(std::uint8_t mode, std::uint8_t index) override;
   void draw_screen() override;
+  std::string prompt_text(std::uint8_t question) const override;
 };
 
 }  // namespace exercises::matching

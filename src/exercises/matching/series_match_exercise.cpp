@@ -11,6 +11,7 @@
 #include "graphics/shapes.h"
 #include "services/background.h"
 #include "services/digits.h"
+#include "services/lesson.h"
 #include "services/main_font.h"
 #include "services/verdict.h"
 #include "text/cp866.h"
@@ -48,7 +49,7 @@ void SeriesMatchExercise::construct() {
 
 void SeriesMatchExercise::run() {
   draw_screen();
-  if (ask_questions() != ASK_LEFT) services::show_grade(error_count.value());
+  if (ask_questions() != ASK_LEFT) services::grade_stage(error_count.value());
 }
 
 std::uint8_t SeriesMatchExercise::ask_questions() {
@@ -59,6 +60,7 @@ std::uint8_t SeriesMatchExercise::ask_questions() {
 
   for (std::uint8_t q = 0; q < question_count; ++q) {
     draw_prompt(q);
+    services::question_asked(prompt_text(q));
     draw_choice(MODE_HIGHLIGHTED, selection);
     bool solved = false;
     while (!solved) {
@@ -102,6 +104,7 @@ std::uint8_t SeriesMatchExercise::ask_questions() {
 
 void SeriesMatchExercise::judge(std::uint8_t selection, std::uint8_t question, bool& solved) {
   solved = selection + 1 == pairs[question].answer;
+  services::answer_judged(solved, std::to_string(selection + 1));
   services::show_verdict(solved, VERDICT_PLACE, error_count);
 }
 
@@ -114,11 +117,17 @@ void SeriesMatchExercise::draw_hint(std::uint8_t answer) {
   draw_colored_text(HINT_SHADOW_COLOR, 94, 135, text);
   draw_colored_text(HINT_COLOR, 93, 133, text);
   draw_colored_text(HINT_COLOR, 93, 134, text);
-  services::hint_pause();
+  services::hint_taken();
+  services::verdict_pause();
+}
+
+std::string SeriesMatchExercise::prompt_text(std::uint8_t question) const {
+  return texts_joined(pairs[question].series);
 }
 
 void SeriesMatchExercise::draw_task_lines(std::string_view first, std::string_view second) {
   services::load_screen(services::ScreenId::MATCHING);
+  services::stage_begins();
   use_main_font(1, 0, 4);
   draw_colored_text(1, 96, 25, first);
   draw_colored_text(1, 96, 38, second);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "exercises/matching/match_pair.h"
@@ -41,6 +42,8 @@ class SeriesMatchExercise : public services::Exercise {
   virtual void draw_prompt(std::uint8_t question);
   virtual void draw_choice(std::uint8_t mode, std::uint8_t index);
   virtual void draw_screen();
+  // What question shows, as the lesson is told it.
+  virtual std::string prompt_text(std::uint8_t question) const;
 
   MatchTable pairs;
   std::uint8_t question_count;

@@ -1,5 +1,6 @@
 #include "exercises/ordering/ordering_exercise.h"
 
+#include <span>
 #include <string>
 
 #include "assets/stored_images.h"
@@ -10,7 +11,7 @@
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "services/background.h"
-#include "services/digits.h"
+#include "services/lesson.h"
 #include "services/line_editor.h"
 #include "services/main_font.h"
 #include "services/random.h"
@@ -29,6 +30,13 @@ constexpr services::VerdictPlace VERDICT_PLACE = {117, 167, 117, 167, 206, 183};
 
 std::uint16_t ux(std::int32_t v) { return static_cast<std::uint16_t>(v); }
 
+// The numbers typed, top line first.
+std::string typed_order(const std::array<std::uint8_t, 10>& answers, int lines) {
+  std::string typed;
+  for (int i = 0; i < lines; ++i) typed += (i ? " " : "") + std::to_string(answers[i]);
+  return typed;
+}
+
 }  // namespace
 
 void OrderingExercise::construct() { error_count.reset(); }
@@ -36,12 +44,13 @@ void OrderingExercise::construct() { error_count.reset(); }
 void OrderingExercise::run() {
   draw_ordering_screen();
   if (play_all_tasks() == PLAY_LEFT) return;
-  services::show_grade(error_count.value());
+  services::grade_stage(error_count.value());
 }
 
 void OrderingExercise::draw_ordering_screen() {
-  services::show_exercise_screen(services::ScreenId::ORDERING, 1, 1,
-                                 {{20, "Расставь действия по порядку:"_cp866}});
+  services::load_screen(services::ScreenId::ORDERING);
+  services::stage_begins();
+  services::draw_heading(1, 1, {{20, "Расставь действия по порядку:"_cp866}});
 }
 
 void OrderingExercise::deal_task(std::size_t first_slot) {
@@ -70,6 +79,10 @@ void OrderingExercise::deal_task(std::size_t first_slot) {
 
   gfx::set_text_align(1, 1);
   gfx::draw_text_at(160, 47, task_title(first_slot));
+  // Line by line, the place of its step in the right order: the answer expected.
+  std::array<std::uint8_t, 10> dealt{};
+  for (int i = 0; i <= last_line; ++i) dealt[i] = static_cast<std::uint8_t>(line_step[i] + 1);
+  services::question_asked(task_title(first_slot), std::span(dealt).first(last_line + 1u));
 }
 
 bool OrderingExercise::order_is_right(const std::array<std::uint8_t, 10>& answers) const {
@@ -117,6 +130,7 @@ std::uint8_t OrderingExercise::play_all_tasks() {
             break;
           }
           done = order_is_right(answers);
+          services::answer_judged(done, typed_order(answers, lines));
           services::show_verdict(done, VERDICT_PLACE, error_count);
           break;
         }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "exercises/series/series_catalogue.h"
 #include "services/error_count.h"
@@ -35,7 +36,8 @@ class SeriesCompletionExercise : public services::Exercise {
 
  private:
   // Banner, pause, the feedback area painted over; a wrong answer counts.
-  void give_verdict(bool right);
+  // typed: the numbers given, row by row ("58 / 13").
+  void give_verdict(bool right, std::string_view typed);
 };
 
 }  // namespace exercises::series

@@ -6,6 +6,7 @@
 #include "graphics/screen.h"
 #include "graphics/shapes.h"
 #include "services/digits.h"
+#include "services/lesson.h"
 #include "services/main_font.h"
 
 namespace exercises::series {
@@ -55,7 +56,8 @@ void show_hint(const NumberText& expected) {
   gfx::set_text_style(services::main_font, 0, TEXT_SIZE);
   gfx::set_color(TYPING_COLOR);
   gfx::set_text_align(0, 0);
-  services::hint_pause();
+  services::hint_taken();
+  services::verdict_pause();
   clear_feedback_area();
 }
 

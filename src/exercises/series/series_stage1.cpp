@@ -80,7 +80,7 @@ int SeriesCompletionExercise::play_stage1() {
       if (exit_code == services::EXIT_ENTER && !answers[0].empty() && !answers[1].empty()) {
         const bool right = answer_matches(task.rows[0][MISSING], answers[0]) &&
                            answer_matches(task.rows[1][MISSING], answers[1]);
-        give_verdict(right);
+        give_verdict(right, answers[0] + " / " + answers[1]);
         unsolved = !right;
       } else {
         clear_feedback_area();

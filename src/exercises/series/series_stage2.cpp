@@ -94,7 +94,9 @@ int SeriesCompletionExercise::play_stage2() {
           bool right = true;
           for (int f = 1; f <= FIELDS; ++f)
             right = right && answer_matches(expected(task, f), answers[f]);
-          give_verdict(right);
+          // Row by row, as the question shows them.
+          give_verdict(right,
+                       answers[1] + " " + answers[3] + " / " + answers[2] + " " + answers[4]);
           unsolved = !right;
         } else {
           field = (field + 2) % (FIELDS + 1);

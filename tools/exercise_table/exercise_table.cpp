@@ -1,0 +1,48 @@
+// Writes the exercises' table (shell/exercise_table.h) as exercises.js for
+// the pages, so that they and the program name the same exercises and stages.
+// Usage: exercise_table OUTPUT.js
+#include "shell/exercise_table.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "text/cp866.h"
+
+namespace {
+
+std::string quoted(std::string_view cp866_text) {
+  std::string out = "\"";
+  for (char c : cp866::to_utf8(cp866_text)) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fputs("usage: exercise_table OUTPUT.js\n", stderr);
+    return 64;
+  }
+  std::string text =
+      "// Made by tools/exercise_table from the program's table of exercises: the\n"
+      "// menu's order, n as ?part= and --part take it, the grades in one run\n"
+      "// (stages), what a stage is called. A classic script; a module may import\n"
+      "// it for the same globalThis.AlgoExercises.\n"
+      "globalThis.AlgoExercises = Object.freeze([\n";
+  int n = 0;
+  for (const shell::ExerciseInfo& e : shell::EXERCISES)
+    text += "  Object.freeze({id: " + quoted(e.id) + ", n: " + std::to_string(++n) +
+            ", caption: " + quoted(e.caption) + ", stages: " + std::to_string(e.stages) +
+            ", stageWord: " + quoted(e.stage_word) + "}),\n";
+  text += "]);\n";
+  std::FILE* out = std::fopen(argv[1], "wb");
+  if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out)) {
+    std::fprintf(stderr, "exercise_table: cannot write %s\n", argv[1]);
+    return 74;
+  }
+  return 0;
+}
