@@ -82,11 +82,14 @@ void draw_changed_rows(const MainMenu& menu) {
 }
 
 // --class: results also go to the teacher's class server.
-void send_to_class([[maybe_unused]] const Lesson& lesson) {
+void send_to_class(const Lesson& lesson) {
+  if (lesson.class_address.empty()) return;
 #if ALGO_CLASS_CLIENT
   services::ClassAddress address;
-  if (!lesson.class_address.empty() && services::parse_class_address(lesson.class_address, address))
+  if (services::parse_class_address(lesson.class_address, address))
     services::join_class(address, lesson.class_folder, lesson.pupil_otherwise, lesson.computer);
+#else
+  platform::write_error_line("algo: built without the class client: --class sends nothing");
 #endif
 }
 
