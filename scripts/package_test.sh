@@ -76,6 +76,8 @@ cleanup() {
 trap cleanup EXIT
 
 as_root dpkg -i "$deb" >/dev/null
+# The class server comes with the program and starts from the installed tree.
+/usr/bin/algo-class --help | grep -q 'урок в классе' || fail "algo-class is not installed or does not run"
 app=$(ls /usr/share/applications/*.desktop | xargs grep -l '^Exec=algo$' | head -1)
 [ -n "$app" ] || fail "no desktop entry runs algo"
 id=$(basename "$app" .desktop)
@@ -173,7 +175,7 @@ as_root dpkg -r algo >/dev/null
 if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'config-files'; then
   as_root dpkg --purge algo >/dev/null
 fi
-[ ! -e /usr/bin/algo ] && [ ! -e "/usr/share/applications/$id.desktop" ] ||
+[ ! -e /usr/bin/algo ] && [ ! -e /usr/bin/algo-class ] && [ ! -e "/usr/share/applications/$id.desktop" ] ||
   fail "files are left after the package was removed"
 if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'installed'; then
   fail "the package is still known to dpkg"
