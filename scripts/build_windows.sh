@@ -111,6 +111,15 @@ if [ "${ALGO_WIN_TESTS:-OFF}" = ON ]; then
   ALGO_WIN_CMAKE_ARGS+=(-DGTest_DIR="$(build_gtest)/lib/cmake/GTest")
 fi
 
+# The unit tests when asked (ALGO_WIN_TESTS=ON); otherwise the build keeps
+# what it was configured with (a package built after the tests keeps them).
+tests=()
+if [ -n "${ALGO_WIN_TESTS:-}" ]; then
+  tests=(-DALGO_TESTS="$ALGO_WIN_TESTS")
+elif [ ! -f "$dir/algo/CMakeCache.txt" ]; then
+  tests=(-DALGO_TESTS=OFF)
+fi
+
 # The program; the build-time tools run through wine, so that algo.res is
 # made by the same code as on Linux. -O2: GCC 12 warns falsely at -O3.
 mingw=/usr/x86_64-w64-mingw32
@@ -125,7 +134,7 @@ if ! { cmake -S "$ALGO_ROOT" -B "$dir/algo" -G Ninja "${launcher[@]}" \
   -DSDL2_DIR="$sdl2/lib/cmake/SDL2" \
   -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$ALGO_ROOT/scripts/wine.sh" \
-  -DALGO_TESTS="${ALGO_WIN_TESTS:-OFF}" "${ALGO_WIN_CMAKE_ARGS[@]}" &&
+  "${tests[@]}" "${ALGO_WIN_CMAKE_ARGS[@]}" &&
   cmake --build "$dir/algo" -j"${ALGO_JOBS:-4}"; } >"$log" 2>&1; then
   cat "$log" >&2
   exit 1
