@@ -83,8 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"ArrowTakesTheText", "\"7*8+34\" Down", "R"},
                       EntryCase{"EmptyEnterReopens", "Enter Enter \"7*8+34\" Enter", "R"},
                       EntryCase{"EmptyArrowReopens", "Up Left \"7*8+34\" Enter", "R"},
-                      EntryCase{"WrongThenRight", "\"7*8+35\" Enter idle \"7*8+34\" Enter",
-                                "WR"}),
+                      EntryCase{"WrongThenRight", "\"7*8+35\" Enter idle \"7*8+34\" Enter", "WR"}),
     [](const ::testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
 // The example typed right becomes the question of the answer phase.
@@ -108,15 +107,14 @@ TEST_P(FlowchartReadAnswer, IsComparedAsText) {
   EXPECT_EQ(answered[1], c.typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FlowchartReadAnswer,
-                         ::testing::Values(EntryCase{"Right", "\"90\" Enter", "R", "90"},
-                                           EntryCase{"LeadingZero", "\"090\" Enter", "W", "090"},
-                                           EntryCase{"Wrong", "\"91\" Enter", "W", "91"},
-                                           EntryCase{"EmptyReopens", "Enter \"90\" Enter", "R", "90"},
-                                           EntryCase{"ArrowTakesTheText", "\"90\" Right", "R", "90"}),
-                         [](const ::testing::TestParamInfo<EntryCase>& param) {
-                           return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowchartReadAnswer,
+    ::testing::Values(EntryCase{"Right", "\"90\" Enter", "R", "90"},
+                      EntryCase{"LeadingZero", "\"090\" Enter", "W", "090"},
+                      EntryCase{"Wrong", "\"91\" Enter", "W", "91"},
+                      EntryCase{"EmptyReopens", "Enter \"90\" Enter", "R", "90"},
+                      EntryCase{"ArrowTakesTheText", "\"90\" Right", "R", "90"}),
+    [](const ::testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
 namespace {
 struct GradeKeyCase {

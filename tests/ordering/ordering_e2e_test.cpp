@@ -80,7 +80,11 @@ TEST(OrderingPlay, ElevenTasksWithWrongTriesEndInTheGrade) {
   EXPECT_EQ(run.exit_code, 0);
   const std::vector<Deal> ds = deals(run);
   EXPECT_EQ(titles_of(ds), catalogue_titles());
-  EXPECT_EQ(verdicts(run.trace), "WR" "RRR" "WWR" "RRRRRR");
+  EXPECT_EQ(verdicts(run.trace),
+            "WR"
+            "RRR"
+            "WWR"
+            "RRRRRR");
   EXPECT_EQ(count_fill(run, 117, 167, 206, 183, 112), 14) << "feedback cleared after every verdict";
   EXPECT_EQ(grades(run), (Grades{{"3", "3"}}));
   ASSERT_EQ(ds.size(), TASK_COUNT);
@@ -216,8 +220,8 @@ TEST(OrderingPlay, EscInTaskSevenLeavesWithoutGradeAndTheNextRunStartsAfresh) {
 TEST(OrderingPlay, F10AndAltXInAnAnswerFieldEndTheProgram) {
   for (const char* key : {"F10", "Alt+X"}) {
     SCOPED_TRACE(key);
-    const AlgoRun run = run_algo(std::string(OPEN_PART1) + "wait 5 \"4\" wait 3 " +
-                                                  key + " wait 5 Esc Enter\n");
+    const AlgoRun run =
+        run_algo(std::string(OPEN_PART1) + "wait 5 \"4\" wait 3 " + key + " wait 5 Esc Enter\n");
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_FALSE(run.events("exit").empty());
     EXPECT_EQ(run.events("exit").back().num("code"), 0);
@@ -242,8 +246,7 @@ TEST(OrderingPlay, AnAnswerFieldWithoutHeapEndsTheProgram) {
 
   RunOptions enough;
   enough.extra_args = {"--heap-limit", "2000"};
-  const AlgoRun fed =
-      run_algo(OPEN_PART1 + "wait 5 \"1\" Esc wait 5 Esc\n", enough);
+  const AlgoRun fed = run_algo(OPEN_PART1 + "wait 5 \"1\" Esc wait 5 Esc\n", enough);
   EXPECT_EQ(fed.exit_code, 0);
   EXPECT_EQ(fed.events("key").size(), 4u);
 }
