@@ -19,14 +19,14 @@ emcmake cmake -S "$ALGO_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" \
   -DALGO_HOST_ZLIB_INCLUDE="$(dirname "$zlib_h")" >/dev/null
 cmake --build "$dir" -j "${ALGO_JOBS:-2}"
-echo "Built $dir/site/ and $dir/algo.html"
+echo "Собрано: $dir/site/ и $dir/algo.html"
 if [ "${1:-}" = "--serve" ]; then
   shift
   port=8080 lan=()
   for arg in "$@"; do
     case "$arg" in
       --lan) lan=(--lan) ;;
-      *[!0-9]* | '') echo "usage: ./web.sh [--serve [PORT] [--lan]]" >&2; exit 64 ;;
+      *[!0-9]* | '') echo "Как запустить: ./web.sh [--serve [ПОРТ] [--lan]]" >&2; exit 64 ;;
       *) port=$arg ;;
     esac
   done

@@ -32,7 +32,8 @@ web_files="$web_pages $(cd "$ALGO_ROOT/build-web" && find site -type f | sort)"
 [ -f "$ALGO_ROOT/build-web/site/index.html" ] || fail "no site/ was built"
 carried=(share/doc/algo/guide.ru.pdf share/doc/algo/guide.ru.html
   share/doc/algo/answers.ru.md share/doc/algo/answers.ru.html share/doc/algo/answers.ru.pdf
-  share/doc/algo/guide/menu.png share/doc/algo/examples/list4.keys share/doc/algo/examples/pokaz.keys)
+  share/doc/algo/guide/menu.png share/doc/algo/examples/list4.keys share/doc/algo/examples/pokaz.keys
+  share/locale/ru/LC_MESSAGES/algo.mo)
 for f in $web_files; do carried+=("share/algo/web/$f"); done
 deb_files=$(dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./usr/||')
 tgz_files=$(tar -tzf "$tgz" | sed 's|^[^/]*/||')
@@ -87,9 +88,11 @@ grep -q '<name xml:lang="ru">Алгоритмы</name>' "/usr/share/metainfo/$id
 grep -q "^Icon=$id\$" "$app" || fail "the desktop entry names another icon"
 grep -q '^StartupWMClass=algo$' "$app" || fail "the desktop entry names no window class"
 # Its actions open the pages and documents the package carries.
-for action in page worksheets guide answers; do
+for action in ask-name class results page worksheets guide answers; do
   grep -q "^\[Desktop Action $action\]" "$app" || fail "the desktop entry has no action $action"
 done
+grep -qx 'Exec=algo --ask-name' "$app" || fail "the action ask-name does not ask the name"
+grep -q '^Name\[ru\]=Урок в классе$' "$app" || fail "the action class has no Russian name"
 for file in $(sed -n 's/^Exec=xdg-open //p' "$app"); do
   [ -f "$file" ] || fail "a desktop action opens $file, which is not installed"
 done
@@ -121,6 +124,13 @@ enlarge="$ALGO_ROOT/build-package/enlarge"
 "$enlarge" --across 1 --down 1 "$expected" "$work/want"
 cmp -s "$work/got/start.png" "$work/want/start.png" || fail "the installed program's menu differs"
 
+# The installed program speaks Russian under a Russian locale, from the
+# installed translations.
+LANG=ru_RU.UTF-8 LC_ALL= algo --help | head -1 | grep -q 'упражнения об алгоритмах' ||
+  fail "the installed program's help is not Russian under a Russian locale"
+LANG=C LC_ALL= algo --help | head -1 | grep -q 'exercises about algorithms' ||
+  fail "the installed program's help is not English under the C locale"
+
 # The printed guide and answer keys: more than one page, their own words.
 for doc in guide answers; do
   pdf="/usr/share/doc/algo/$doc.ru.pdf"
@@ -138,7 +148,7 @@ page=$(MANWIDTH=80 man --warnings -l /usr/share/man/man6/algo.6.gz 2>"$work/man.
 grep -q 'EXIT STATUS' <<<"$page" || fail "the manual page did not render"
 # Every exit status the program has, in the page's list.
 statuses=$(sed -n '/^EXIT STATUS/,/^FILES/p' <<<"$page")
-for code in 0 1 2 64 74 100 124; do
+for code in 0 1 2 64 66 74 100 124; do
   grep -qE "^ +$code\b|, $code\b" <<<"$statuses" || fail "the manual page leaves out exit status $code"
 done
 

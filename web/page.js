@@ -67,6 +67,31 @@
     return {text};
   }
 
+  // --- the pupil's name ------------------------------------------------------
+  // ?ask-name asks it on the program's start screen, as --ask-name does (also
+  // with ?class=CODE, the class server's address); ?roster=URL, else the
+  // class server's list, turns that screen into a list to pick from: given
+  // to the program as the file of --roster, one pupil a line.
+  const ROSTER_FILE = 'roster.txt';
+  async function loadNames() {
+    const code = params.get('class');
+    if (!params.has('ask-name') && !params.has('roster') && !code) return {args: []};
+    let roster = null;
+    if (params.has('roster')) {
+      const name = params.get('roster');
+      const url = new URL(name, location.href);
+      roster = url.origin === location.origin ? await algoProgram.fetchBytes(url) : null;
+      if (!roster) throw new Error('Не удалось прочитать список класса ' + name);
+    } else if (code) {
+      // Without the server's list (none given, or no answer) the pupil types the name.
+      const list = await fetch('api/roster?class=' + encodeURIComponent(code))
+          .then(r => (r.ok ? r.json() : null), () => null).then(j => j && j.roster, () => null);
+      if (Array.isArray(list) && list.length)
+        roster = encoder.encode(list.map(n => String(n).replace(/[\r\n]/g, ' ')).join('\n'));
+    }
+    return roster ? {args: ['--roster', ROSTER_FILE], roster} : {args: ['--ask-name']};
+  }
+
   // --- the program's side of the page -------------------------------------
   // A page's side that has been stopped (another run took the page) lets
   // its instance wait for good and draws nothing more.
@@ -133,9 +158,10 @@
     };
     // The runtime starts while the program's files still arrive; it waits
     // for them when it instantiates the WebAssembly.
-    let keys, res = null;
+    let keys, names, res = null;
     try {
       keys = await loadKeys();
+      names = await loadNames();
       if (typeof createAlgo !== 'function') throw new Error('Не удалось загрузить algo.js');
     } catch (e) {
       fail(e);
@@ -144,7 +170,7 @@
     const args = [];
     if (params.has('clock')) args.push('--clock', params.get('clock'));
     if (keys) args.push('--keys', KEYS_FILE);
-    args.push(...AlgoResults.arguments());
+    args.push(...AlgoResults.arguments(), ...names.args);
     setState('running');
     const settings = {
       arguments: args,
@@ -170,6 +196,7 @@
       preRun: [m => {
         if (res) m.FS.writeFile('algo.res', res);
         if (keys) m.FS.writeFile(KEYS_FILE, keys.text);
+        if (names.roster) m.FS.writeFile(ROSTER_FILE, names.roster);
       }],
     };
     let instance;

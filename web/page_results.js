@@ -11,6 +11,17 @@ globalThis.AlgoResults = (() => {
   const platform = globalThis.AlgoScorm.connect(window, part ? [part] : globalThis.AlgoScorm.PARTS);
   const pupil = (platform && platform.learner) || params.get('pupil') || '';
   if (platform) document.body.dataset.platform = 'scorm' + platform.version;
+  // ?class=CODE: served by the class server, every result and answer goes to
+  // the teacher too (web/class_client.js, loaded only then); lines before it
+  // runs wait here.
+  const inClass = !platform && params.has('class');
+  const forClass = [];
+  if (inClass) {
+    const script = document.createElement('script');
+    script.src = 'class_client.js';
+    script.onload = () => forClass.splice(0).forEach(text => globalThis.AlgoClass.report(text));
+    document.head.appendChild(script);
+  }
 
   function kept() {
     try {
@@ -44,6 +55,9 @@ globalThis.AlgoResults = (() => {
       keep(AlgoJournal.rowOf({...e, pupil: e.pupil || pupil, computer: e.computer || 'браузер'}));
       if (dialog.open) fill();
     }
+    if (!inClass) return;
+    if (globalThis.AlgoClass) globalThis.AlgoClass.report(text);
+    else forClass.push(text);
   };
 
   // --- the table of kept results ---------------------------------------------

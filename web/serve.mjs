@@ -8,7 +8,8 @@ import {createServer} from 'node:http';
 import {networkInterfaces} from 'node:os';
 import serveStatic from 'serve-static';
 
-const STATUS_TEXT = {400: 'Bad Request', 403: 'Forbidden', 404: 'Not Found'};
+// What a browser shows of a refusal: a teacher may read it.
+const STATUS_TEXT = {400: 'Неверный адрес', 403: 'Доступ запрещён', 404: 'Файл не найден'};
 
 export function serve(folder, port = 0, host = '127.0.0.1') {
   const files = serveStatic(folder, {
@@ -23,7 +24,7 @@ export function serve(folder, port = 0, host = '127.0.0.1') {
     files(request, response, error => {
       const status = error?.statusCode || error?.status || 500;
       response.writeHead(status, {'Content-Type': 'text/plain; charset=utf-8'});
-      response.end((STATUS_TEXT[status] || 'Error') + '\n');
+      response.end((STATUS_TEXT[status] || 'Ошибка сервера') + '\n');
     });
   });
   return new Promise((resolve, reject) => {
@@ -45,18 +46,22 @@ if (import.meta.url === `file://${process.argv[1]}`) {
   const lan = args.includes('--lan');
   const [folder, port = '8080'] = args.filter(a => a !== '--lan');
   if (!folder || !/^\d+$/.test(port) || Number(port) > 65535) {
-    console.error('Usage: node serve.mjs FOLDER [PORT] [--lan]');
+    console.error('Как запустить: node serve.mjs ПАПКА [ПОРТ] [--lan]');
     process.exit(64);
   }
   const server = await serve(folder, Number(port), lan ? '0.0.0.0' : '127.0.0.1').catch(e => {
-    console.error(`Cannot serve on port ${port}: ${e.message}`);
+    console.error(e.code === 'EADDRINUSE'
+        ? `Порт ${port} занят другой программой: назовите другой, например ./web.sh --serve 8081`
+        : `Не удалось открыть порт ${port}: ${e.message}`);
     process.exit(1);
   });
   const bound = server.address().port;
-  console.log(`Serving ${folder} on http://127.0.0.1:${bound}/`);
+  console.log(`Сайт из папки ${folder} открыт по адресу http://127.0.0.1:${bound}/`);
   if (lan) {
     for (const address of lanAddresses())
-      console.log(`Pupils type: http://${address}:${bound}/`);
-    console.log('Warning: every computer on this network can now open the site; stop it with Ctrl+C.');
+      console.log(`Адрес для учеников: http://${address}:${bound}/`);
+    console.log('Внимание: сайт открывается с любого компьютера этой сети. Остановить: Ctrl+C.');
+  } else {
+    console.log('Его открывает только этот компьютер. Остановить: Ctrl+C.');
   }
 }

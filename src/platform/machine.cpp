@@ -23,7 +23,6 @@ void bring_in(Poll poll) {
   if (m.driver) m.driver->run(m.backend->now(), m.keys, poll);
 }
 
-
 // A run with a script ends by itself once the script has run out and the
 // linger has passed (headless only).
 void check_script_end() {

@@ -157,7 +157,14 @@ std::string event_json(const ExerciseLeft& e) {
   return line.text();
 }
 
-void set_named_pupil(std::string utf8) { pupil = std::move(utf8); }
+void set_named_pupil(std::string utf8) {
+  pupil = std::move(utf8);
+  if (pupil.empty()) return;
+  // The page learns the name once it is given, before any result names it.
+  trace::JsonLine line("pupil");
+  line.str("pupil", pupil).finish();
+  platform::report(line.text());
+}
 const std::string& named_pupil() { return pupil; }
 
 void begin_exercise(std::string_view part, std::string_view caption) {

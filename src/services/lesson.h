@@ -99,7 +99,8 @@ std::string event_json(const ExerciseLeft& event);
 
 // --- what the shell says --------------------------------------------------------
 // The pupil named on the command line or at the start screen (UTF-8), or ""
-// when the program was not told; a named pupil goes into every result line.
+// when the program was not told; a named pupil goes into every result line,
+// and the page hears the name at once (a "pupil" line).
 void set_named_pupil(std::string utf8);
 const std::string& named_pupil();
 void begin_exercise(std::string_view part, std::string_view caption);

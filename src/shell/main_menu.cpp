@@ -85,7 +85,7 @@ void run_program(const Lesson& lesson) {
     services::keep_journal(lesson.journal, lesson.pupil_otherwise, lesson.computer);
   services::set_named_pupil(lesson.pupil);
   if (lesson.ask_name) {
-    services::set_named_pupil(ask_pupil_name());
+    services::set_named_pupil(ask_pupil_name(lesson.roster));
     gfx::clear_screen();
   }
   if (lesson.part >= 1 && lesson.part < static_cast<int>(menu_items().size()))

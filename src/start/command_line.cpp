@@ -1,10 +1,12 @@
 #include "start/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
 #include "platform/clock.h"
 #include "shell/lesson.h"
+#include "text/messages.h"
 
 #ifndef ALGO_VERSION
 #define ALGO_VERSION "1.0.0"
@@ -13,6 +15,8 @@
 namespace start {
 
 using platform::parse_clock;
+using text::fill;
+using text::tr;
 namespace {
 
 template <typename T>
@@ -23,30 +27,32 @@ bool parse_number(std::string_view text, T& value) {
 
 }  // namespace
 
-bool parse_command_line(int argc, char** argv, Options& options, std::string& error) {
-  options = Options{};
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
+bool parse_arguments(const std::vector<std::string>& args, Options& options, std::string& error,
+                     bool* unknown) {
+  if (unknown) *unknown = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
     std::optional<std::string_view> inline_value;
     if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
       inline_value = arg.substr(eq + 1);
       arg = arg.substr(0, eq);
     }
+    const std::string name(arg);
     const auto value = [&](std::string_view& out) {
       if (inline_value) {
         out = *inline_value;
         return true;
       }
-      if (i + 1 >= argc) {
-        error = std::string(arg) + " needs a value";
+      if (i + 1 >= args.size()) {
+        error = fill(tr("%s needs a value"), {name});
         return false;
       }
-      out = argv[++i];
+      out = args[++i];
       return true;
     };
     const auto flag = [&](bool& out) {
       if (inline_value) {
-        error = std::string(arg) + " takes no value";
+        error = fill(tr("%s takes no value"), {name});
         return false;
       }
       out = true;
@@ -62,7 +68,7 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
     } else if (arg == "--keys" || arg == "--shots" || arg == "--trace") {
       if (!value(v)) return false;
       if (v.empty()) {
-        error = std::string(arg) + " needs a file name";
+        error = fill(tr("%s needs a file name"), {name});
         return false;
       }
       (arg == "--keys" ? options.keys : arg == "--shots" ? options.shots : options.trace) = v;
@@ -70,25 +76,27 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
       if (!value(v)) return false;
       options.clock_seconds = parse_clock(v);
       if (!options.clock_seconds) {
-        error = "--clock needs a time of day as HH:MM:SS (got \"" + std::string(v) + "\")";
+        error = fill(tr("--clock needs a time of day as HH:MM:SS (got \"%s\")"), {v});
         return false;
       }
     } else if (arg == "--linger") {
       std::uint32_t ticks = 0;
       if (!value(v)) return false;
       if (!parse_number(v, ticks)) {
-        error = "--linger needs a number of ticks (got \"" + std::string(v) + "\")";
+        error = fill(tr("--linger needs a number of ticks (got \"%s\")"), {v});
         return false;
       }
       options.linger_ticks = ticks;
-    } else if (arg == "--journal" || arg == "--pupil") {
+    } else if (arg == "--journal" || arg == "--pupil" || arg == "--roster") {
       if (!value(v)) return false;
       if (v.empty()) {
-        error = std::string(arg) + (arg == "--journal" ? " needs a file name" : " needs a name");
+        error = fill(arg == "--pupil" ? tr("%s needs a name") : tr("%s needs a file name"), {name});
         return false;
       }
       if (arg == "--journal")
         options.journal = std::string(v);
+      else if (arg == "--roster")
+        options.roster = v;
       else
         options.pupil = v;
     } else if (arg == "--ask-name") {
@@ -97,77 +105,93 @@ bool parse_command_line(int argc, char** argv, Options& options, std::string& er
       if (!value(v)) return false;
       if (!parse_number(v, options.part) || options.part < 1 ||
           options.part > shell::EXERCISE_COUNT) {
-        error = "--part needs an exercise number from 1 to " +
-                std::to_string(shell::EXERCISE_COUNT) + " (got \"" + std::string(v) + "\")";
+        error = fill(tr("--part needs an exercise number from 1 to %s (got \"%s\")"),
+                     {std::to_string(shell::EXERCISE_COUNT), v});
         return false;
       }
     } else if (arg == "--heap-limit") {
       if (!value(v)) return false;
       if (!parse_number(v, options.heap_limit)) {
-        error = "--heap-limit needs a number of bytes (got \"" + std::string(v) + "\")";
+        error = fill(tr("--heap-limit needs a number of bytes (got \"%s\")"), {v});
         return false;
       }
     } else {
-      error = "unknown option \"" + std::string(arg) + "\"";
+      error = fill(tr("unknown option \"%s\""), {name});
+      if (unknown) *unknown = true;
       return false;
     }
   }
+  return true;
+}
+
+bool check_options(const Options& options, std::string& error) {
   // The window's and the page's clock can be set too (a demo that deals
   // the same); only a headless run ends by itself.
   if (!options.headless && options.linger_ticks) {
-    error = "--linger works only with --headless";
+    error = tr("--linger works only with --headless");
     return false;
   }
   return true;
 }
 
+bool parse_command_line(int argc, char** argv, Options& options, std::string& error) {
+  options = Options{};
+  return parse_arguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), options,
+                         error) &&
+         check_options(options, error);
+}
+
 std::string version_text() { return "Алгоритмы " ALGO_VERSION "\n"; }
 
 std::string help_text() {
-  return std::string("Алгоритмы " ALGO_VERSION) +
-         ": exercises about algorithms for schoolchildren.\n"
-         "\n"
-         "Usage: algo [OPTION]...\n"
-         "The pictures come from algo.res: the one in the current folder, else the\n"
-         "one beside the program, else the one of the installed tree (share/algo).\n"
-         "\n"
-         "  --help               show this help and exit\n"
-         "  --version            show the version and exit\n"
-         "  --headless           run without a window: the screen stays in memory and a\n"
-         "                       virtual clock runs while the program waits\n"
-         "  --keys FILE          type the keys of the key script FILE (in the window they\n"
-         "                       are replayed in real time, then the keyboard takes over)\n"
-         "  --shots DIR          save the screens the script asks for, and final.png at\n"
-         "                       the end, as PNG files in DIR\n"
-         "  --trace FILE         write a log of what the program draws, one JSON object\n"
-         "                       per line, to FILE\n"
-         "  --clock HH:MM:SS     the time of day at start (headless: default 12:00:00;\n"
-         "                       in the window it then follows the ticks, so that a key\n"
-         "                       script deals the same every time)\n"
-         "  --linger N           headless: how many ticks the run goes on after the key\n"
-         "                       script has run out (default 300); then it ends with 124\n"
-         "  --journal FILE       add each result as a line to the CSV journal FILE\n"
-         "                       (\"none\": keep none); the window keeps one in\n"
-         "                       $XDG_DATA_HOME/algo/journal.csv (~/.local/share/algo)\n"
-         "                       unless told otherwise, a headless run only when asked\n"
-         "  --pupil NAME         the pupil's name for the journal and the trace (else the\n"
-         "                       account's full name, else its login)\n"
-         "  --ask-name           ask the pupil's name on a start screen before the menu\n"
-         "  --part N             start straight in exercise N (1 to " +
-         std::to_string(shell::EXERCISE_COUNT) +
-         "); after its last\n"
-         "                       grade, \"Пройти ещё раз\" plays it again\n"
-         "  --heap-limit BYTES   the memory its buffers may take (default " +
-         std::to_string(DEFAULT_HEAP_BYTES) +
-         ");\n"
-         "                       when one does not fit, the program ends at once,\n"
-         "                       without a message, with exit code 0\n"
-         "\n"
-         "In the window, Alt+Enter or F11 switches fullscreen on and off.\n"
-         "Exit status: 0 normally, the I/O error code when algo.res cannot be read,\n"
-         "64 for a bad command line or key script, 1 when no window can be opened or\n"
-         "the display connection is lost, 124 when a headless run outlives its key\n"
-         "script, 74 when the trace or a shot cannot be written.\n";
+  return fill(tr("%s: exercises about algorithms for schoolchildren.\n"
+                 "\n"
+                 "Usage: algo [OPTION]...\n"
+                 "The pictures come from algo.res: the one in the current folder, else the\n"
+                 "one beside the program, else the one of the installed tree (share/algo).\n"
+                 "Settings are read first from algo/settings.ini in $XDG_CONFIG_DIRS\n"
+                 "(/etc/xdg) and $XDG_CONFIG_HOME (~/.config): \"key = value\" lines, each\n"
+                 "key the name of an option (ask-name = yes); the command line wins.\n"
+                 "\n"),
+              {"Алгоритмы " ALGO_VERSION}) +
+         tr("  --help               show this help and exit\n"
+            "  --version            show the version and exit\n"
+            "  --headless           run without a window: the screen stays in memory and a\n"
+            "                       virtual clock runs while the program waits\n"
+            "  --keys FILE          type the keys of the key script FILE (in the window they\n"
+            "                       are replayed in real time, then the keyboard takes over)\n"
+            "  --shots DIR          save the screens the script asks for, and final.png at\n"
+            "                       the end, as PNG files in DIR\n"
+            "  --trace FILE         write a log of what the program draws, one JSON object\n"
+            "                       per line, to FILE\n"
+            "  --clock HH:MM:SS     the time of day at start (headless: default 12:00:00;\n"
+            "                       in the window it then follows the ticks, so that a key\n"
+            "                       script deals the same every time)\n"
+            "  --linger N           headless: how many ticks the run goes on after the key\n"
+            "                       script has run out (default 300); then it ends with 124\n") +
+         fill(tr("  --journal FILE       add each result as a line to the CSV journal FILE\n"
+                 "                       (\"none\": keep none); the window keeps one in\n"
+                 "                       $XDG_DATA_HOME/algo/journal.csv (~/.local/share/algo)\n"
+                 "                       unless told otherwise, a headless run only when asked\n"
+                 "  --pupil NAME         the pupil's name for the journal and the trace (else the\n"
+                 "                       account's full name, else its login)\n"
+                 "  --ask-name           ask the pupil's name on a start screen before the menu\n"
+                 "  --roster FILE        the class list (UTF-8, one pupil a line) to pick the\n"
+                 "                       name from on the start screen\n"
+                 "  --part N             start straight in exercise N (1 to %s); after its last\n"
+                 "                       grade, \"%s\" plays it again\n"),
+              {std::to_string(shell::EXERCISE_COUNT), "Пройти ещё раз"}) +
+         fill(tr("  --heap-limit BYTES   the memory its buffers may take (default %s);\n"
+                 "                       when one does not fit, the program ends at once,\n"
+                 "                       without a message, with exit code 0\n"
+                 "\n"
+                 "In the window, Alt+Enter or F11 switches fullscreen on and off.\n"
+                 "Exit status: 0 normally, the I/O error code when algo.res cannot be read,\n"
+                 "64 for a bad command line, key script, class list or settings file, 66\n"
+                 "when the class list or a settings file cannot be read, 1 when no window\n"
+                 "can be opened or the display connection is lost, 124 when a headless run\n"
+                 "outlives its key script, 74 when the trace or a shot cannot be written.\n"),
+              {std::to_string(DEFAULT_HEAP_BYTES)});
 }
 
 }  // namespace start

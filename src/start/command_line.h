@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/heap.h"
 
@@ -24,7 +25,8 @@ struct Options {
   std::optional<std::string> journal;  // a file, or "none"
   std::string pupil;                   // empty when not given
   bool ask_name = false;
-  int part = 0;  // 0: the menu
+  std::string roster;  // the class list file; empty when not given
+  int part = 0;        // 0: the menu
 };
 
 constexpr std::string_view NO_JOURNAL = "none";
@@ -32,7 +34,15 @@ constexpr std::string_view NO_JOURNAL = "none";
 constexpr std::uint32_t DEFAULT_CLOCK_SECONDS = 12 * 3600;
 constexpr std::uint32_t DEFAULT_LINGER_TICKS = 300;
 
-// False with a message for a bad command line.
+// Reads options (as the command line gives them, without the program's name)
+// on top of what options holds, later ones winning. False with a message for
+// a bad one; unknown, when given, tells whether the option was one the
+// program does not know.
+bool parse_arguments(const std::vector<std::string>& args, Options& options, std::string& error,
+                     bool* unknown = nullptr);
+// What holds only for the options together; false with a message.
+bool check_options(const Options& options, std::string& error);
+// The command line alone: parse_arguments on fresh options, then check_options.
 bool parse_command_line(int argc, char** argv, Options& options, std::string& error);
 std::string help_text();
 std::string version_text();

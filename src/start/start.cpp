@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -12,17 +13,29 @@
 #include "platform/append_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/file.h"
 #include "platform/heap.h"
 #include "platform/machine.h"
+#include "platform/settings_files.h"
+#include "platform/text_file.h"
 #include "replay/png.h"
 #include "replay/scripted_run.h"
 #include "start/command_line.h"
+#include "start/settings.h"
+#include "text/messages.h"
 #include "trace/trace_sink.h"
 
 namespace start {
 namespace {
 
 using replay::EXIT_WRITE_FAILED;
+using text::fill;
+using text::tr;
+
+constexpr int EXIT_BAD_INPUT = 64;  // a bad command line, key script, class list or settings
+constexpr int EXIT_NO_INPUT = 66;   // a class list or settings file that cannot be read
+constexpr std::size_t SETTINGS_MAX_BYTES = 64 * 1024;
+constexpr std::size_t ROSTER_MAX_BYTES = 64 * 1024;
 
 #if defined(__EMSCRIPTEN__)
 constexpr bool PAGE_BACKEND = true;  // a page keeps its results itself
@@ -30,7 +43,7 @@ constexpr bool PAGE_BACKEND = true;  // a page keeps its results itself
 constexpr bool PAGE_BACKEND = false;
 #endif
 
-int refuse(const std::string& message, int code = 64) {
+int refuse(const std::string& message, int code = EXIT_BAD_INPUT) {
   std::fprintf(stderr, "algo: %s\n", message.c_str());
   return code;
 }
@@ -58,10 +71,69 @@ std::string journal_file(const Options& options) {
   return data.empty() ? std::string() : data + "/algo/journal.csv";
 }
 
+// The translations beside the program in the build folder, else in the
+// installed tree's locale folder relative to the program.
+std::string locale_folder() {
+  const std::string exe = platform::executable_folder();
+  if (exe.empty()) return "";
+  std::error_code ec;
+  for (const auto& folder :
+       {std::filesystem::path(exe) / "locale",
+        (std::filesystem::path(exe) / ALGO_LOCALE_FROM_BIN).lexically_normal()})
+    if (std::filesystem::is_directory(folder, ec)) return folder.string();
+  return "";
+}
+
+// The settings files onto options, the weakest first; -1 when all went well.
+int read_settings(Options& options) {
+  for (const std::string& file : platform::settings_files()) {
+    std::string text, problem, error;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) continue;
+    switch (platform::read_text_file(file, SETTINGS_MAX_BYTES, text, problem)) {
+      case platform::TextFile::READ:
+        break;
+      case platform::TextFile::CANNOT_READ:
+        return refuse(fill(tr("cannot read the settings file \"%s\": %s"), {file, problem}),
+                      EXIT_NO_INPUT);
+      case platform::TextFile::TOO_BIG:
+        return refuse(fill(tr("the settings file \"%s\" is larger than %s KB"),
+                           {file, std::to_string(SETTINGS_MAX_BYTES / 1024)}));
+    }
+    std::vector<Setting> settings;
+    std::vector<std::string> warnings;
+    const bool good = parse_settings(text, file, settings, error) &&
+                      apply_settings(settings, file, options, error, warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "algo: %s\n", w.c_str());
+    if (!good) return refuse(error);
+  }
+  return -1;
+}
+
+// The class list of --roster; -1 when there is none or it was read.
+int read_roster(const std::string& file, std::vector<shell::RosterEntry>& roster) {
+  if (file.empty()) return -1;
+  std::string text, problem, error;
+  switch (platform::read_text_file(file, ROSTER_MAX_BYTES, text, problem)) {
+    case platform::TextFile::READ:
+      break;
+    case platform::TextFile::CANNOT_READ:
+      return refuse(fill(tr("cannot read the class list \"%s\": %s"), {file, problem}),
+                    EXIT_NO_INPUT);
+    case platform::TextFile::TOO_BIG:
+      return refuse(fill(tr("the class list \"%s\" is larger than %s KB"),
+                         {file, std::to_string(ROSTER_MAX_BYTES / 1024)}));
+  }
+  if (!shell::parse_roster(text, file, roster, error))
+    return refuse(fill(tr("a bad class list: %s"), {error}));
+  return -1;
+}
+
 void describe_lesson(const Options& options, shell::Lesson& lesson) {
   lesson.journal = journal_file(options);
   lesson.pupil = options.pupil;
-  lesson.ask_name = options.ask_name;
+  // A class list is there to pick the name from.
+  lesson.ask_name = options.ask_name || !lesson.roster.empty();
   lesson.part = options.part;
   if (lesson.journal.empty()) return;
   lesson.pupil_otherwise = platform::account_name();
@@ -74,14 +146,18 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   reserve_standard_streams();
   // A reader that goes away is a write that fails (exit 74), not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+  text::init_messages(locale_folder());
   Options options;
   std::string error;
-  if (!parse_command_line(argc, argv, options, error))
-    return refuse(error + "\nTry \"algo --help\" for the options.");
+  if (const int rc = read_settings(options); rc >= 0) return rc;
+  if (!parse_arguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), options,
+                       error) ||
+      !check_options(options, error))
+    return refuse(error + "\n" + tr("Try \"algo --help\" for the options."));
   if (options.help || options.version) {
     std::fputs((options.help ? help_text() : version_text()).c_str(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout))
-      return refuse(std::string("cannot write to standard output: ") + std::strerror(errno),
+      return refuse(fill(tr("cannot write to standard output: %s"), {std::strerror(errno)}),
                     EXIT_WRITE_FAILED);
     return 0;
   }
@@ -93,11 +169,13 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
         !replay::parse_key_script(text, options.keys, script, error))
       return refuse(error);
   }
+  if (const int rc = read_roster(options.roster, lesson.roster); rc >= 0) return rc;
   std::error_code ec;
   if (!options.shots.empty() && !std::filesystem::is_directory(options.shots, ec) &&
       !std::filesystem::create_directories(options.shots, ec))
-    return refuse("cannot make the shots folder \"" + options.shots + "\": " + ec.message(),
-                  EXIT_WRITE_FAILED);
+    return refuse(
+        fill(tr("cannot make the shots folder \"%s\": %s"), {options.shots, ec.message()}),
+        EXIT_WRITE_FAILED);
 
   platform::DisplayRequest display;
   display.headless = options.headless;
@@ -112,7 +190,7 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   std::string problem;
   if (!options.trace.empty() && !trace::open_trace_file(options.trace, problem)) {
     backend->shutdown();
-    return refuse("cannot write the trace file \"" + options.trace + "\": " + problem,
+    return refuse(fill(tr("cannot write the trace file \"%s\": %s"), {options.trace, problem}),
                   EXIT_WRITE_FAILED);
   }
 

@@ -84,7 +84,7 @@ fs::path short_res() {
 }
 
 // Options: "-" or a comma list of res=missing|folder|short, heap-limit=N, linger=N,
-// part=N, ask-name, pupil=NAME.
+// part=N, ask-name, pupil=NAME, roster=FILE (a class list in plays/).
 bool run_options(const Play& play, RunOptions& options, std::string& error) {
   options.clock = play.clock;
   if (play.options == "-") return true;
@@ -102,6 +102,9 @@ bool run_options(const Play& play, RunOptions& options, std::string& error) {
       options.res_file = short_res().string();
     } else if ((key == "heap-limit" || key == "part" || key == "pupil") && !value.empty()) {
       options.extra_args.insert(options.extra_args.end(), {"--" + key, value});
+    } else if (key == "roster" && !value.empty()) {
+      options.extra_args.insert(options.extra_args.end(),
+                                {"--roster", (GOLDEN_DIR / "plays" / value).string()});
     } else if (key == "ask-name" && value.empty()) {
       options.extra_args.push_back("--ask-name");
     } else if (key == "linger" && !value.empty()) {
@@ -309,13 +312,18 @@ TEST_P(GoldenPlay, ReplaysAsRecorded) {
 // A script or a recording without its line in plays.txt is a play that was
 // renamed or dropped halfway; re-recording removes such recordings.
 TEST(golden, EveryScriptAndRecordingBelongsToAPlay) {
-  std::set<std::string> names;
-  for (const Play& play : read_plays()) names.insert(play.name);
+  std::set<std::string> names, named_files;
+  for (const Play& play : read_plays()) {
+    names.insert(play.name);
+    named_files.insert(play.name + ".keys");
+    std::istringstream list(play.options);
+    for (std::string option; std::getline(list, option, ',');)
+      if (option.starts_with("roster=")) named_files.insert(option.substr(7));
+  }
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(GOLDEN_DIR / "plays", ec))
-    EXPECT_TRUE(names.count(entry.path().stem().string()) != 0 &&
-                entry.path().extension() == ".keys")
-        << entry.path().filename() << " in plays/ is no play of plays.txt";
+    EXPECT_TRUE(named_files.count(entry.path().filename().string()) != 0)
+        << entry.path().filename() << " in plays/ is no play of plays.txt nor a file one names";
   for (const auto& entry : fs::directory_iterator(GOLDEN_DIR / "expected", ec)) {
     if (names.count(entry.path().filename().string()) != 0) continue;
     if (updating())

@@ -173,6 +173,9 @@ TEST_F(Lesson, NothingCountsOutsideAnExerciseAndANamedPupilGoesIntoEveryResult) 
   EXPECT_EQ(field(trace_of("result")[0], "grade"), "1");
   EXPECT_EQ(field(trace_of("result")[0], "errors"), "7");
   EXPECT_NE(trace_of("result")[0].find(R"("pupil":"Петя \"Ш\""})"), std::string::npos);
+  // The page hears the name when it is given, before any result.
+  ASSERT_FALSE(tk::reports().empty());
+  EXPECT_EQ(tk::reports()[0], R"({"ev":"pupil","pupil":"Петя \"Ш\""})");
 }
 
 // The drawings say nothing: a picture loaded again, banners, pauses and the

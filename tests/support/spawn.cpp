@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -31,6 +32,13 @@ void enter_run_folder(const std::string& out, const std::string& err, const fs::
   dup2(in, 0);
   dup2(o, 1);
   dup2(e, 2);
+  // The machine's and the tester's settings and language stay out of the
+  // runs: no settings files, English messages (a test may set its own).
+  const std::string none = (fs::absolute(dir) / "no-settings").string();
+  ::setenv("XDG_CONFIG_HOME", none.c_str(), 1);
+  ::setenv("XDG_CONFIG_DIRS", none.c_str(), 1);
+  ::setenv("LC_ALL", "C", 1);
+  ::unsetenv("LANGUAGE");
 }
 
 int start_program(const fs::path& dir, const std::vector<std::string>& args,

@@ -19,8 +19,8 @@ struct Ended {
 
 // In a forked child, before it starts a program: standard input from
 // /dev/null, output and error into the files out and err, dir the working
-// folder; the child ends with 126 when that fails. The paths are made before
-// the fork.
+// folder, no settings files and the C locale; the child ends with 126 when
+// that fails. The paths are made before the fork.
 void enter_run_folder(const std::string& out, const std::string& err,
                       const std::filesystem::path& dir);
 

@@ -88,7 +88,8 @@ async function play(page, cdp, steps, shots) {
 for (const p of PLAYS) {
   test(`the ${p.name} play draws the native shots`, async () => {
     const shots = nativeShots(p);
-    const {page, cdp, errors} = await openPage(`${site}?clock=${CLOCK}`);
+    const query = p.query ? `&${p.query}` : '';
+    const {page, cdp, errors} = await openPage(`${site}?clock=${CLOCK}${query}`);
     await until(page, drawn, null, 'the first picture');
     await play(page, cdp, p.steps, shots);
     await until(page, () => document.body.dataset.state === 'ended', null, 'the end');

@@ -1,8 +1,13 @@
 // A small stand-in of the class server for the teacher page's tests, as
 // docs/class-server.md describes it: the site's files, the pupils' send and
 // roster, and the teacher's info, QR code, journal, event stream and stop.
-// On 127.0.0.1 only, on a port the system picks.
-import {readFileSync, statSync} from 'node:fs';
+// On 127.0.0.1 only, on a port the system picks or the one asked for. With a
+// journal file it keeps the lines and the ids written there, so that a
+// stand-in killed and started again goes on as the real server does; run as
+// a program it takes the real server's command line (the lesson test kills it):
+//   node class_standin.mjs --no-browser --port N --code CODE --key KEY
+//        --journal FILE --site DIR [--roster FILE]
+import {appendFileSync, existsSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
@@ -15,10 +20,13 @@ const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript; cha
                '.css': 'text/css; charset=utf-8', '.svg': 'image/svg+xml', '.png': 'image/png'};
 
 export async function startStandIn({site, code = 'ABC234', key = '0123456789abcdef0123456789abcdef',
-                                    roster = []}) {
+                                    roster = [], port = 0, journal = null}) {
   const root = resolve(site);
-  const lines = [];       // journal lines without their ends
-  const written = new Set();
+  const ids = journal && journal + '.ids';
+  if (journal && !existsSync(journal)) writeFileSync(journal, AlgoJournal.format([]));
+  // journal lines without their ends
+  const lines = journal ? readFileSync(journal, 'utf8').split('\r\n').slice(1).filter(Boolean) : [];
+  const written = new Set(ids && existsSync(ids) ? readFileSync(ids, 'utf8').split('\n') : []);
   const streams = new Set();
   const here = new Map();  // pupil -> {pupil, computer, part, last}
   let stopped = false;
@@ -48,8 +56,11 @@ export async function startStandIn({site, code = 'ABC234', key = '0123456789abcd
           ...e, computer: body.computer, caption: `Алгоритмы. Часть ${e.part.slice(4)}`})]);
         const line = text.split('\r\n')[1];
         lines.push(line);
+        if (journal) appendFileSync(journal, line + '\r\n');
         toAll('line', line);
       }
+      // After the line: a stand-in killed between the two writes the line again, not never.
+      if (ids) appendFileSync(ids, e.id + '\n');
     }
     toAll('presence', presence());
     return {ack};
@@ -108,7 +119,7 @@ export async function startStandIn({site, code = 'ABC234', key = '0123456789abcd
       return send(res, 404, {error: 'not found'});
     }
   });
-  await new Promise(r => server.listen(0, '127.0.0.1', r));
+  await new Promise(r => server.listen(port, '127.0.0.1', r));
   return {
     port: server.address().port, code, key, lines, get stopped() { return stopped; },
     async close() {
@@ -116,4 +127,17 @@ export async function startStandIn({site, code = 'ABC234', key = '0123456789abcd
       await new Promise(r => server.close(r));
     },
   };
+}
+
+if (import.meta.url === `file://${process.argv[1]}`) {
+  const option = name => {
+    const at = process.argv.indexOf(name);
+    return at > 0 ? process.argv[at + 1] : undefined;
+  };
+  const roster = option('--roster');
+  await startStandIn({
+    site: option('--site'), code: option('--code'), key: option('--key'), journal: option('--journal'),
+    port: Number(option('--port')),
+    roster: roster ? readFileSync(roster, 'utf8').split('\n').filter(Boolean) : [],
+  });
 }

@@ -13,7 +13,10 @@ export function runNative(nativeBuild, args, files) {
   try {
     mkdirSync(join(dir, 'out'));
     for (const [name, data] of Object.entries(files)) writeFileSync(join(dir, name), data);
-    const r = spawnSync(join(nativeBuild, 'algo'), args, {cwd: dir, timeout: 60000});
+    // No settings files of the machine's, English messages.
+    const env = {...process.env, XDG_CONFIG_HOME: join(dir, 'none'), XDG_CONFIG_DIRS: join(dir, 'none'),
+                 LC_ALL: 'C'};
+    const r = spawnSync(join(nativeBuild, 'algo'), args, {cwd: dir, timeout: 60000, env});
     const out = {code: r.status, stdout: r.stdout.toString(), files: {}};
     for (const name of readdirSync(join(dir, 'out'))) {
       const file = join(dir, 'out', name);
@@ -31,7 +34,8 @@ export function runNative(nativeBuild, args, files) {
 
 // The shots of a play (tests/web/plays.mjs) as canvas RGBA bytes, by name.
 export function nativeShots(nativeBuild, play, clock) {
-  const args = ['--headless', '--keys', 'play.keys', '--shots', 'out/shots', '--clock', clock];
+  const args = ['--headless', '--keys', 'play.keys', '--shots', 'out/shots', '--clock', clock,
+                ...(play.args || [])];
   const run = runNative(nativeBuild, args, {
     'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
     'play.keys': scriptOf(play),

@@ -1,4 +1,4 @@
-// The page's ?keys= in Debian's chromium: a key script is taken only by a
+// The page's ?keys= (and ?ask-name, ?roster=, ?class=) in Debian's chromium: a key script is taken only by a
 // relative path inside the page's folder, under a fixed name of the
 // program's own, and every failure before or during the start ends the page
 // with its message. A copy of the built site gets the scripts; a second
@@ -25,6 +25,11 @@ before(async () => {
   const copy = join(work, 'site');
   cpSync(join(webBuild, 'site'), copy, {recursive: true});
   for (const name of ['esc.keys', 'dev', 'tmp', 'algo.res.keys']) writeFileSync(join(copy, name), ESC);
+  writeFileSync(join(copy, 'class.txt'), 'Иванова Маша\nИванов Петя\n');
+  writeFileSync(join(copy, 'bad.txt'), Buffer.from([0xd0, 0x0a]));
+  // The class server's list, with a name too long for the program.
+  mkdirSync(join(copy, 'api'));
+  writeFileSync(join(copy, 'api', 'roster'), JSON.stringify({roster: ['Иванова Маша', 'Я'.repeat(40)]}));
   mkdirSync(join(copy, 'demos'));
   writeFileSync(join(copy, 'demos', 'esc.keys'), ESC);
   writeFileSync(join(work, 'outside.keys'), ESC);
@@ -99,6 +104,26 @@ test('?keys= takes only a script from the page\'s folder, under a fixed name', a
     assert.equal(got.code, code, `${what}: exit code (messages: ${got.messages})`);
     assert.match(got.messages.trim(), message, what);
     assert.ok(got.restart, `${what}: «Начать снова» is offered`);
+    assert.deepEqual(got.errors, [], what);
+  }
+});
+
+test('?ask-name, ?roster= and ?class= hand the program the name screen and the class list', async () => {
+  const cases = [
+    // [what, the address's query, exit code, message]
+    ['the name typed', '?ask-name&keys=esc.keys', '0', /^$/],
+    ['a class list beside the page', '?roster=class.txt&keys=esc.keys', '0', /^$/],
+    ['a class list the program refuses', '?roster=bad.txt&keys=esc.keys', '64',
+     /a bad class list: roster\.txt:1: a character that is not UTF-8/],
+    ['a class list that is not there', '?roster=missing.txt', '1',
+     /Не удалось прочитать список класса missing\.txt/],
+    ['the class server\'s list', '?class=ABC234&keys=esc.keys', '64',
+     /roster\.txt:2: a name of more than 32 characters/],
+  ];
+  for (const [what, query, code, message] of cases) {
+    const got = await endOf(site + query);
+    assert.equal(got.code, code, `${what}: exit code (messages: ${got.messages})`);
+    assert.match(got.messages.trim(), message, what);
     assert.deepEqual(got.errors, [], what);
   }
 });

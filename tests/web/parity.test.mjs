@@ -21,7 +21,8 @@ const program = loadWasmProgram(webBuild);
 const res = readFileSync(join(webBuild, 'algo.res'));
 
 // plays.txt: name, clock, options ("-" or res=missing|folder|short,
-// heap-limit=BYTES, linger=TICKS, part=N, ask-name, pupil=NAME), then a description.
+// heap-limit=BYTES, linger=TICKS, part=N, ask-name, pupil=NAME, roster=FILE of plays/), then a
+// description.
 function goldenPlays() {
   return readFileSync(join(golden, 'plays.txt'), 'utf8').split('\n')
       .filter(line => line.trim() && !line.startsWith('#'))
@@ -36,6 +37,7 @@ function goldenPlays() {
           else if (['heap-limit', 'part', 'pupil'].includes(key) && value)
             play.extra.push('--' + key, value);
           else if (key === 'ask-name' && value === undefined) play.extra.push('--ask-name');
+          else if (key === 'roster' && value) play.roster = value;
           else if (key === 'linger') play.linger = value;
           else throw new Error(`plays.txt: unknown option ${option}`);
         }
@@ -48,8 +50,10 @@ for (const play of goldenPlays()) {
     const expected = join(golden, 'expected', play.name);
     const files = {'keys.txt': readFileSync(join(golden, 'plays', play.name + '.keys'))};
     if (play.res !== undefined) files['algo.res'] = play.res;
+    if (play.roster) files[play.roster] = readFileSync(join(golden, 'plays', play.roster));
     const args = ['--headless', '--keys', 'keys.txt', '--shots', 'shots', '--trace', 'trace.jsonl',
-                  '--clock', play.clock, '--linger', play.linger, ...play.extra];
+                  '--clock', play.clock, '--linger', play.linger, ...play.extra,
+                  ...(play.roster ? ['--roster', play.roster] : [])];
     const run = await runWasm(program, args, files, ['shots']);
     assert.equal(`${run.code}\n`, readFileSync(join(expected, 'exit_code.txt'), 'utf8'));
     assert.equal(run.stdout, readFileSync(join(expected, 'stdout.txt'), 'utf8'));

@@ -1,7 +1,8 @@
 // Scripted plays for the web tests: the menu, one play of each exercise and
 // the ways out. A step presses keys (key-script tokens: names, or "text"
 // typed character by character), lets `wait` ticks pass and names a shot.
-// The same steps become a key script for the native program.
+// The same steps become a key script for the native program; a play's args
+// go to the native program, its query to the page's address.
 export const PLAYS = [
   {name: 'menu', steps: [
     {shot: 'menu'},
@@ -51,6 +52,14 @@ export const PLAYS = [
     {keys: ['"5+"'], wait: 3, shot: 'typed'},
     {keys: ['Esc'], wait: 10, shot: 'left'},
     {keys: ['Down', 'Enter'], wait: 3},
+  ], exit: 0},
+  // The name as typed in the page: the key's character, both cases and layouts.
+  {name: 'name', query: 'ask-name', args: ['--ask-name'], steps: [
+    {wait: 3, shot: 'asked'},
+    {keys: ['"Маша Ivanova"'], wait: 3, shot: 'typed'},
+    {keys: ['Backspace'], wait: 3, shot: 'erased'},
+    {keys: ['Enter'], wait: 5, shot: 'menu'},
+    {keys: ['Esc'], wait: 3},
   ], exit: 0},
 ];
 

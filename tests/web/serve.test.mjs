@@ -82,17 +82,17 @@ test('the command line binds this computer only, and every address with --lan', 
     let out = '';
     child.stdout.on('data', d => out += d);
     // The last line it prints once it listens.
-    const last = args.includes('--lan') ? /^Warning: .*\n/m : /\/\n/;
+    const last = /Ctrl\+C\.\n/;
     for (let i = 0; i < 200 && !last.test(out); ++i) await new Promise(r => setTimeout(r, 25));
     return {child, out: () => out};
   }
   const local = await start();
   const lan = await start('--lan');
   try {
-    assert.match(local.out(), /^Serving .* on http:\/\/127\.0\.0\.1:\d+\/\n$/);
-    assert.doesNotMatch(local.out(), /Warning/);
-    assert.match(lan.out(), /Serving .* on http:\/\/127\.0\.0\.1:\d+\//);
-    assert.match(lan.out(), /^Warning: .*network.*$/m);
+    assert.match(local.out(), /^Сайт из папки .* открыт по адресу http:\/\/127\.0\.0\.1:\d+\/\n.*только этот компьютер.*\n$/);
+    assert.doesNotMatch(local.out(), /Внимание|учеников/);
+    assert.match(lan.out(), /^Сайт из папки .* открыт по адресу http:\/\/127\.0\.0\.1:\d+\//);
+    assert.match(lan.out(), /^Внимание: .*любого компьютера этой сети.*$/m);
     // The listening sockets, as the system sees them.
     const listening = (pid) => new Promise(resolve => {
       const ss = spawn('ss', ['-Hltnp']);
