@@ -111,31 +111,11 @@ int count_image(const Events& events, std::string_view name, long long x, long l
   return n;
 }
 
-const TraceEvent* find_text(const Events& events, long long x, long long y, std::string_view text) {
-  for (const TraceEvent& e : events)
-    if (e.ev == "text" && e.num("x") == x && e.num("y") == y && e.str("text") == text) return &e;
-  return nullptr;
-}
-
 std::vector<std::string> texts_at(const Events& events, long long x, long long y) {
   std::vector<std::string> out;
   for (const TraceEvent& e : events)
     if (e.ev == "text" && e.num("x") == x && e.num("y") == y) out.push_back(e.str("text"));
   return out;
-}
-
-std::string last_text_at(const Events& events, long long x, long long y) {
-  const auto at = texts_at(events, x, y);
-  return at.empty() ? "?" : at.back();
-}
-
-const TraceEvent* find_digits(const Events& events, long long x, long long y, long long align,
-                              std::string_view text) {
-  for (const TraceEvent& e : events)
-    if (e.ev == "digits" && e.num("x") == x && e.num("y") == y && e.num("align") == align &&
-        e.str("text") == text)
-      return &e;
-  return nullptr;
 }
 
 const TraceEvent* find_fill(const Events& events, long long x1, long long y1, long long x2,

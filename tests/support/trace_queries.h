@@ -49,12 +49,8 @@ Events only(const Events& events, std::string_view ev);
 // Events [from, to) of the trace.
 Events between(const AlgoRun& run, std::size_t from, std::size_t to);
 int count_image(const Events& events, std::string_view name, long long x, long long y);
-const TraceEvent* find_text(const Events& events, long long x, long long y, std::string_view text);
-// Texts drawn at (x, y), in order; the last of them, or "?" when there was none.
+// Texts drawn at (x, y), in order.
 std::vector<std::string> texts_at(const Events& events, long long x, long long y);
-std::string last_text_at(const Events& events, long long x, long long y);
-const TraceEvent* find_digits(const Events& events, long long x, long long y, long long align,
-                              std::string_view text);
 const TraceEvent* find_fill(const Events& events, long long x1, long long y1, long long x2,
                             long long y2, long long color);
 
