@@ -18,7 +18,7 @@ using testing_support::RunOptions;
 
 // Часть 3 left after one answer, then Часть 1 left at once; the menu's Esc.
 constexpr const char* SCRIPT =
-    "Down Down Enter wait 5 \"8\" wait 110 Esc wait 5 Up Up Enter wait 5 Esc wait 5 Esc";
+    "Down Down Enter wait 5 \"8\" idle Esc wait 5 Up Up Enter wait 5 Esc wait 5 Esc";
 
 std::string read_all(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
