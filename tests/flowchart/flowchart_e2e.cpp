@@ -13,6 +13,8 @@ const SlotPlace& slot_of_key(char key) {
   return SLOTS[0];
 }
 
+namespace {
+
 std::vector<Deal> deals(const AlgoRun& run) {
   std::vector<Deal> out;
   for (const Question& q : questions(run)) {
@@ -36,6 +38,8 @@ std::vector<Deal> deals(const AlgoRun& run) {
   }
   return out;
 }
+
+}  // namespace
 
 std::optional<Deal> last_deal(const AlgoRun& run) {
   const std::vector<Deal> all = deals(run);
