@@ -6,6 +6,9 @@ set -euo pipefail
 # test an input method (ibus) on a session bus of its own.
 ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev gettext)
 ALGO_TEST_PACKAGES=(libgtest-dev libbenchmark-dev ibus dbus-daemon dbus-bin)
+# The window's tests: a private X server, a tool to poke at windows and read
+# their properties, screenshots, a Wayland compositor.
+ALGO_WINDOW_TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick weston)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -55,4 +58,19 @@ quiet_build() {
     return 1
   fi
   rm -f "$log"
+}
+
+# say_skipped BUILD_DIR CTEST_OUTPUT: one line naming the tests ctest skipped,
+# each with the reason it gave ("skipped: ..."), and how to get what they lack.
+say_skipped() {
+  local dir=$1 output=$2 names line="" t why
+  names=$(sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*$/\1/p' "$output")
+  [ -n "$names" ] || return 0
+  for t in $names; do
+    why=$(awk -v t="$t" '$0 ~ "Testing: " t "$" {on = 1; next}
+      on && /^[0-9]+\/[0-9]+ Testing: / {exit}
+      on && sub(/^skipped: /, "") {print; exit}' "$dir/Testing/Temporary/LastTest.log")
+    line+="${line:+, }$t (${why:-no reason given})"
+  done
+  echo "Skipped: $line. They need: apt-get install ${ALGO_WINDOW_TEST_PACKAGES[*]} ${ALGO_TEST_PACKAGES[*]}"
 }

@@ -10,16 +10,22 @@ globalThis.AlgoJournal = (() => {
   // The program's statuses of a result, as the journal shows them.
   const STATUS = {graded: 'выполнено', interrupted: 'прервано', skipped: 'пропущено'};
 
-  // A field in quotes when it holds the separator, a quote or a line end, or
-  // begins or ends with a space; one that begins like a formula gets a quote
-  // mark in front, as the program writes it.
-  function field(value) {
+  // What a spreadsheet would take for a value of its own rather than text (a
+  // formula, a number, a date or time, a truth value), as the program decides it.
+  const FORMULA = /^[=+\-@\t\r]/;
+  const NUMBER_LIKE = /^ *(\d|[.,($]\d)/;
+  const TRUTH = /^ *(TRUE|FALSE)$/i, TRUTH_RU = /^ *(ИСТИНА|ЛОЖЬ|истина|ложь)$/;
+  // A field in quotes when some spreadsheet would split it (";", ",", a tab),
+  // or it holds a quote or a line end, or begins or ends with a space; a
+  // text field a spreadsheet would read as a value gets a quote mark in
+  // front, as the program writes it (services/journal).
+  function field(value, text = false) {
     let s = value === undefined || value === null ? '' : String(value);
-    // A spreadsheet takes a cell that begins like a formula for one.
-    if (/^[=+\-@\t]/.test(s)) s = "'" + s;
-    return /[;"\r\n]|^ | $/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
+    if (text && (FORMULA.test(s) || NUMBER_LIKE.test(s) || TRUTH.test(s) || TRUTH_RU.test(s)))
+      s = "'" + s;
+    return /[;,\t"\r\n]|^ | $/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
   }
-  const line = fields => fields.map(field).join(';') + EOL;
+  const line = (fields, text = () => false) => fields.map((f, k) => field(f, text(k))).join(';') + EOL;
 
   // A result of the program ({"ev":"result", ...}) with the pupil and the
   // computer it was played on, as one row of the journal.
@@ -35,8 +41,11 @@ globalThis.AlgoJournal = (() => {
   const FIELDS = ['date', 'time', 'pupil', 'computer', 'exercise', 'stage', 'errors', 'grade',
                   'right', 'wrong', 'hints', 'seconds', 'status'];
 
+  // The columns a pupil, a computer or an exercise names: text whatever they hold.
+  const TEXT = new Set(['pupil', 'computer', 'exercise']);
   function format(rows) {
-    return BOM + line(HEADER) + rows.map(row => line(FIELDS.map(f => row[f]))).join('');
+    return BOM + line(HEADER) +
+        rows.map(row => line(FIELDS.map(f => row[f]), k => TEXT.has(FIELDS[k]))).join('');
   }
 
   // Splits CSV text into records of fields; quoted fields may hold ';' and
@@ -113,5 +122,5 @@ globalThis.AlgoJournal = (() => {
     return {rows, bad};
   }
 
-  return {HEADER, STATUS, rowOf, format, parse};
+  return {HEADER, STATUS, field, rowOf, format, parse};
 })();

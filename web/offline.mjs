@@ -1,6 +1,8 @@
-// Writes site/sw.js, the service worker, from web/sw.js: the list of every
-// file in site/ as the build left it, and a version drawn from their names and
-// contents, so that a build with any file changed is a new version.
+// Writes site/sw.js, the service worker, from web/sw.js: the files a visit
+// of index.html uses (the page and what it names: its preloads, packed
+// scripts, manifest and icon), every other file of site/ as the build left
+// it, and a version drawn from their names and contents, so that a build
+// with any file changed is a new version.
 // Usage: node offline.mjs SITE_DIR
 import {createHash} from 'node:crypto';
 import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
@@ -14,9 +16,13 @@ const files = readdirSync(site, {recursive: true, withFileTypes: true})
     .map(e => join(e.path ?? e.parentPath, e.name).slice(site.length).replace(/^\/+/, ''))
     .filter(f => f !== 'sw.js')
     .sort();
+const page = readFileSync(join(site, 'index.html'), 'utf8');
+const named = [...page.matchAll(/(?:href|data-later)="([^"]+)"|fetch\("([^"]+)"\)/g)].map(m => m[1] ?? m[2]);
+const visit = ['index.html', ...new Set(named.filter(n => files.includes(n)))];
 const version = createHash('sha256');
 for (const f of files) version.update(f + '\0').update(readFileSync(join(site, f)));
 const worker = readFileSync(join(here, 'sw.js'), 'utf8')
     .replace('__ALGO_VERSION__', version.digest('hex').slice(0, 16))
-    .replace("['__ALGO_FILES__']", JSON.stringify(['./', ...files]));
+    .replace("['__ALGO_VISIT__']", JSON.stringify(visit))
+    .replace("['__ALGO_FILES__']", JSON.stringify(files));
 writeFileSync(join(site, 'sw.js'), worker);

@@ -123,8 +123,8 @@
         program = null;
         body.dataset.exitCode = String(code);
         endOverlay.hidden = false;
-        AlgoResults.ended();
         setState('ended');
+        AlgoResults.ended();
         document.getElementById('restart').focus();
       },
     };

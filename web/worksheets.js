@@ -64,14 +64,29 @@
   const typed = text => '"' + text + '"';
   // A verdict pauses about 101 ticks; the next keys come after it.
   const AFTER_VERDICT = ' wait 120\n';
+  // The answer field's cursor blinks every 11 ticks: a second shot half a
+  // blink later, so that the sheet prints the field without it.
+  const BLINK = ' wait 6 shot p';
 
-  // Each exercise: its questions, what the pupil writes, and shots(chosen,
-  // clock) making {number: {png, key}} for the chosen questions (1-based).
+  const ROWS = ['верхний', 'нижний'];
+  // Часть 5 and 6 as the keys number them: five examples a series.
+  const series = q => 'Серия ' + Math.ceil(q / 5) + ', № ' + ((q - 1) % 5 + 1);
+  // The keys' note where the blocks one after another give another value.
+  const remark = e => (e.remark ? ' (' + e.remark + ')' : '');
+  // The tenth choice's label on the screen is 0.
+  const choiceKey = n => (n === 10 ? '0 (10-я строка)' : String(n));
+
+  // Each exercise: its questions, how the keys number them (label), the
+  // lines the pupil writes on, and shots(chosen,
+  // clock) making {number: {png, key, plain}} for the chosen questions
+  // (1-based; plain: the same screen with another choice highlighted).
   const PARTS = [
     {
       title: 'Часть 1',
       questions: DATA.part1.map(t => t.title),
-      lines: ['Номера действий по порядку:'],
+      label: q => 'Задание ' + q,
+      // A box for each step's number, top to bottom as the screen lists them.
+      lines: q => [{text: 'Номера действий сверху вниз:', boxes: DATA.part1[q - 1].steps.length}],
       // The deal of each task is the program's: its trace gives the order
       // shown, so every task needs a run up to it.
       async shots(chosen, clock) {
@@ -95,20 +110,23 @@
     {
       title: 'Часть 2',
       questions: DATA.part2.concat(DATA.part2b).map(t => t.map(row => row.slice(0, 4).join(' ')).join(' / ')),
-      lines: ['Недостающие числа:'],
+      // The keys number each stage's tasks from 1.
+      label: q => (q <= DATA.part2.length ? 'Первый этап, задание ' + q
+                                           : 'Второй этап, задание ' + (q - DATA.part2.length)),
+      lines: () => [{text: 'Верхний ряд:'}, {text: 'Нижний ряд:'}],
       async shots(chosen, clock) {
         let script = menu(2);
         const keys = {};
         DATA.part2.concat(DATA.part2b).forEach((task, i) => {
           const missing = task.flatMap(row => row.slice(4));
           const q = i + 1;
-          if (chosen.includes(q)) script += 'wait 2 shot q' + q + '\n';
-          keys[q] = task.map(row => row.slice(4).join(', ')).join('; ');
+          if (chosen.includes(q)) script += 'wait 2 shot q' + q + BLINK + q + '\n';
+          keys[q] = task.map((row, r) => ROWS[r] + ' ряд: ' + row.slice(4).join(', ')).join('; ');
           script += missing.map(n => 'wait 2 ' + typed(n) + ' Enter').join(' ') + AFTER_VERDICT;
           // The grade after the first stage waits for a key.
           if (q === 5) script += 'wait 5 Space wait 5\n';
         });
-        return collect(await play(script, clock), chosen, keys);
+        return collect(await play(script, clock), chosen, keys, 'cursor');
       },
     },
     matching('Часть 3', 3, DATA.part3, 'Номер алгоритма:'),
@@ -116,7 +134,8 @@
     {
       title: 'Часть 5',
       questions: DATA.part5.map(e => e.example),
-      lines: ['Клавиши блоков по порядку:', 'Ответ:'],
+      label: series,
+      lines: () => [{text: 'Клавиши блоков по порядку:'}, {text: 'Ответ:'}],
       // Alt+G puts the right chart in; the trace tells where each block was dealt.
       async shots(chosen, clock) {
         let script = menu(5);
@@ -138,7 +157,7 @@
                             .filter(ev => ev.ev === 'text' && ev.y >= 110 && ev.x < 200 &&
                                           e.blocks.includes(ev.text)).slice(-6).map(ev => ev.text);
           const order = e.blocks.map(label => SLOT_KEYS[slots.indexOf(label)]);
-          keys[i + 1] = order.join(' ') + ', ответ ' + e.answer;
+          keys[i + 1] = order.join(' ') + ', ответ ' + e.answer + remark(e);
           from = dealt + 1;
         });
         return collect(run, chosen, keys);
@@ -147,33 +166,36 @@
     {
       title: 'Часть 6',
       questions: DATA.part6.map(e => e.example),
-      lines: ['Пример:', 'Ответ:'],
+      label: series,
+      lines: () => [{text: 'Пример:'}, {text: 'Ответ:'}],
       async shots(chosen, clock) {
         let script = menu(6);
         const keys = {};
         DATA.part6.forEach((e, i) => {
           const q = i + 1;
-          if (chosen.includes(q)) script += 'shot q' + q + '\n';
-          keys[q] = e.example + ' = ' + e.answer;
+          if (chosen.includes(q)) script += 'shot q' + q + BLINK + q + '\n';
+          keys[q] = e.example + ' = ' + e.answer + remark(e);
           script += typed(e.example) + ' Enter' + AFTER_VERDICT + typed(e.answer) + ' Enter' +
               AFTER_VERDICT;
           // Enter closes the grade and only reopens the next set's empty field.
           if (q % 5 === 0) script += 'wait 5 Enter wait 5\n';
         });
-        return collect(await play(script, clock), chosen, keys);
+        return collect(await play(script, clock), chosen, keys, 'cursor');
       },
     },
   ];
 
-  // Часть 3 and 4: the choices do not change; each question starts with
-  // the highlight on the first choice, as the first question does, not on
-  // the answer before it.
+  // Часть 3 and 4: the choices do not change. The program always
+  // highlights one; a sheet shows none, so as not to mark an answer: each
+  // question is shot with the first choice highlighted and again with the
+  // second (calmed above).
   function matching(title, item, pairs, line) {
     const answers = pairs.map(p => p.answer);
     return {
       title,
       questions: pairs.map(p => p.prompt),
-      lines: [line],
+      label: q => 'Вопрос ' + q,
+      lines: () => [{text: line}],
       async shots(chosen, clock) {
         let script = menu(item);
         const keys = {};
@@ -181,31 +203,72 @@
           const q = i + 1;
           // Each key empties the keyboard after it: one Up a tick.
           if (i > 0) script += 'Up wait 1 '.repeat(answers[i - 1] - 1) + '\n';
-          if (chosen.includes(q)) script += 'shot q' + q + '\n';
-          keys[q] = String(answer);
+          if (chosen.includes(q)) script += 'shot q' + q + ' Down wait 1 shot p' + q + '\n';
+          keys[q] = choiceKey(answer);
           script += typed(answer % 10) + AFTER_VERDICT;
         });
-        return collect(await play(script, clock), chosen, keys);
+        return collect(await play(script, clock), chosen, keys, 'choices');
       },
     };
   }
 
-  function collect(run, chosen, keys) {
+  // calm: how the second shot (p) calms the first, 'choices' or 'cursor'.
+  function collect(run, chosen, keys, calm = null) {
     const out = {};
-    for (const q of chosen) out[q] = {png: run.shot('q' + q), key: keys[q]};
+    for (const q of chosen)
+      out[q] = {png: run.shot('q' + q), key: keys[q], calm, plain: calm ? run.shot('p' + q) : null};
     return out;
   }
 
   // --- the sheets ----------------------------------------------------------
-  // The 320 x 200 screen in the 4:3 shape it had: each pixel 5 x 6.
-  async function enlarged(png) {
+  async function pixels(png) {
     const bitmap = await createImageBitmap(new Blob([png], {type: 'image/png'}));
+    const canvas = document.createElement('canvas');
+    canvas.width = bitmap.width;
+    canvas.height = bitmap.height;
+    const context = canvas.getContext('2d', {alpha: false});
+    context.drawImage(bitmap, 0, 0);
+    return {canvas, context, image: context.getImageData(0, 0, canvas.width, canvas.height)};
+  }
+
+  // The screen as a paper shows it, from two shots that differ only in the
+  // program's live marks. 'choices': a highlight on choice 1, then on
+  // choice 2; the upper rows of the difference (choice 1) come from the
+  // second shot, the lower (choice 2) from the first. 'cursor': the cursor
+  // shown in one; a differing pixel of a colour the field around has not is
+  // the cursor's, and comes from the second shot.
+  function calmed(first, second, how) {
+    const a = first.image.data, b = second.image.data, width = first.image.width;
+    const at = [];
+    for (let i = 0; i < a.length; i += 4)
+      if (a[i] !== b[i] || a[i + 1] !== b[i + 1] || a[i + 2] !== b[i + 2]) at.push(i);
+    if (!at.length) return;
+    const xs = at.map(i => (i / 4) % width), ys = at.map(i => Math.floor(i / 4 / width));
+    const [x0, x1, y0, y1] = [Math.min(...xs) - 1, Math.max(...xs) + 1, Math.min(...ys) - 1, Math.max(...ys) + 1];
+    const colour = (d, i) => d[i] * 65536 + d[i + 1] * 256 + d[i + 2];
+    // The field's colours: those on the edge around the difference.
+    const around = new Set();
+    for (let y = Math.max(0, y0); y <= y1; ++y)
+      for (let x = Math.max(0, x0); x <= Math.min(width - 1, x1); ++x)
+        if (y === y0 || y === y1 || x === x0 || x === x1) around.add(colour(a, (y * width + x) * 4));
+    const middle = (y0 + y1 + 1) / 2;
+    at.forEach((i, k) => {
+      const fromSecond = how === 'cursor' ? !around.has(colour(a, i)) : ys[k] < middle;
+      if (fromSecond) for (let c = 0; c < 3; ++c) a[i + c] = b[i + c];
+    });
+    first.context.putImageData(first.image, 0, 0);
+  }
+
+  // The 320 x 200 screen in the 4:3 shape it had: each pixel 5 x 6.
+  async function enlarged(shot) {
+    const screen = await pixels(shot.png);
+    if (shot.plain) calmed(screen, await pixels(shot.plain), shot.calm);
     const canvas = document.createElement('canvas');
     canvas.width = 1600;
     canvas.height = 1200;
     const context = canvas.getContext('2d', {alpha: false});
     context.imageSmoothingEnabled = false;
-    context.drawImage(bitmap, 0, 0, canvas.width, canvas.height);
+    context.drawImage(screen.canvas, 0, 0, canvas.width, canvas.height);
     return canvas;
   }
 
@@ -237,10 +300,20 @@
       for (const q of chosen.slice(i, i + 2)) {
         const block = element('div', 'question');
         block.dataset.question = q;
-        block.append(element('h3', '', 'Вопрос ' + q), await enlarged(shots[q].png));
-        for (const line of part.lines) {
+        const lines = part.lines(q);
+        // Two lines to write on: a smaller screen, so that both fit the page.
+        if (lines.length > 1) block.classList.add('two-lines');
+        block.append(element('h3', '', part.label(q)), await enlarged(shots[q]));
+        for (const line of lines) {
           const answer = element('p', 'answer');
-          answer.append(element('span', '', line), element('span', 'line'));
+          answer.append(element('span', '', line.text));
+          if (line.boxes) {
+            const boxes = element('span', 'boxes');
+            for (let b = 0; b < line.boxes; ++b) boxes.append(element('span', 'box'));
+            answer.append(boxes);
+          } else {
+            answer.append(element('span', 'line'));
+          }
           block.append(answer);
         }
         sheet.append(block);
@@ -249,10 +322,11 @@
     }
     const key = element('section', 'sheet keys');
     key.append(element('h2', '', 'Ответы. ' + title));
-    const list = element('ol');
+    const list = element('ul');
     for (const q of chosen) {
-      const item = element('li', '', shots[q].key);
-      item.value = q;
+      const item = element('li');
+      item.dataset.question = q;
+      item.append(element('span', 'label', part.label(q) + '.'), ' ', element('span', 'answer', shots[q].key));
       list.append(item);
     }
     key.append(list);

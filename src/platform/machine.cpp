@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/stop_signals.h"
 #include "platform/wait.h"
 #include "text/cp866.h"
 
@@ -17,6 +18,7 @@ namespace {
 // Takes in outside events and carries the key script out up to now. A key
 // poll may also take the script's shots.
 void bring_in(Poll poll) {
+  stop_if_signalled();
   Machine& m = machine();
   if (!m.backend) return;
   m.backend->pump();
@@ -229,7 +231,10 @@ void report(std::string_view json) {
   if (m.backend) m.backend->report(json);
 }
 
-void call_before_end(void (*action)()) { machine().before_end = action; }
+void call_before_end(void (*action)()) {
+  machine().before_end = action;
+  note_result_pending(action != nullptr);
+}
 
 void end_process(int code) {
   static bool ending = false;
@@ -238,6 +243,7 @@ void end_process(int code) {
   // once, with the code the run was ending with.
   if (ending) std::_Exit(ending_with);
   ending = true;
+  note_result_pending(false);  // a stop signal from here on ends the run at once
   ending_with = code;
   Machine& m = machine();
   if (auto* before = std::exchange(m.before_end, nullptr)) before();

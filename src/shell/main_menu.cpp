@@ -12,12 +12,15 @@
 #include "services/main_font.h"
 #include "shell/menu_items.h"
 #include "shell/start_screens.h"
+#include "text/cp866.h"
 
 namespace shell {
 
 namespace {
 
 using namespace gfx::keys;
+
+constexpr std::int16_t NOTICE_X = 60, NOTICE_Y = 190;
 
 // One exercise of the menu, its results counted; true when it ended after
 // its last grade.
@@ -37,6 +40,17 @@ bool run_exercise(const MenuItem& item) {
     gfx::clear_screen();
   } while (ask_play_again());
   end_program();
+}
+
+// Once a result could not go into the journal, the menu says so at its foot,
+// small, on the desk left of the ruler: the pupil or the teacher sees it
+// without a terminal.
+void draw_journal_notice() {
+  if (!services::take_journal_notice()) return;
+  gfx::set_text_style(services::main_font, 0, 4);
+  gfx::set_text_align(1, 1);
+  gfx::set_color(15);
+  gfx::draw_text_at(NOTICE_X, NOTICE_Y, "Журнал не записан"_cp866);
 }
 
 }  // namespace
@@ -117,6 +131,7 @@ void run_program(const Lesson& lesson) {
       services::load_screen(services::ScreenId::MENU);
       menu.selected_item = menu.highlighted_item;
       draw_whole_menu(menu);
+      draw_journal_notice();
     }
     if (menu.selected_item != menu.highlighted_item) {
       draw_changed_rows(menu);

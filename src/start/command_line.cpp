@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "shell/lesson.h"
+#include "text/cp866.h"
 #include "text/messages.h"
 
 #ifndef ALGO_VERSION
@@ -18,6 +19,17 @@ using platform::parse_clock;
 using text::fill;
 using text::tr;
 namespace {
+
+bool valid_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    // The decoder's mark for a bad sequence is also a character of its own.
+    if (cp866::next_utf8(text, i) == cp866::INVALID_UTF8 &&
+        text.substr(at, i - at) != "\xEF\xBF\xBD")
+      return false;
+  }
+  return true;
+}
 
 template <typename T>
 bool parse_number(std::string_view text, T& value) {
@@ -93,12 +105,17 @@ bool parse_arguments(const std::vector<std::string>& args, Options& options, std
         error = fill(arg == "--pupil" ? tr("%s needs a name") : tr("%s needs a file name"), {name});
         return false;
       }
-      if (arg == "--journal")
+      if (arg == "--journal") {
         options.journal = std::string(v);
-      else if (arg == "--roster")
+      } else if (arg == "--roster") {
         options.roster = v;
-      else
+      } else if (!valid_utf8(v)) {
+        // The trace's JSON and the journal are UTF-8 text.
+        error = tr("--pupil needs a name in UTF-8 (the one given holds bytes that are not)");
+        return false;
+      } else {
         options.pupil = v;
+      }
     } else if (arg == "--ask-name") {
       if (!flag(options.ask_name)) return false;
     } else if (arg == "--part") {

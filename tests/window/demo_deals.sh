@@ -35,9 +35,14 @@ done
 [ "$failures" = 0 ] || exit 1
 
 deals() { grep '"ev":"question".*"dealt"' "$1"; }
-if ! cmp -s a.jsonl b.jsonl; then
+# A result is stamped with the wall clock, which two runs may see a second
+# apart; everything else must be the same.
+unstamped() { sed -E 's/,"date":"[0-9-]+","time":"[0-9:]+"//' "$1" >"$1.unstamped"; }
+unstamped a.jsonl
+unstamped b.jsonl
+if ! cmp -s a.jsonl.unstamped b.jsonl.unstamped; then
   echo "FAIL: the same demo and clock gave two traces:"
-  diff a.jsonl b.jsonl | head -20
+  diff a.jsonl.unstamped b.jsonl.unstamped | head -20
   exit 1
 fi
 if [ "$(deals a.jsonl | grep -c '"part5"')" != 2 ]; then
