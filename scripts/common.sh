@@ -3,8 +3,9 @@ set -euo pipefail
 
 # What building and playing the program needs; the tests also need GoogleTest,
 # the benchmark (the bench target) Google Benchmark, and the window's typing
-# test an input method (ibus) on a session bus of its own.
-ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev gettext)
+# test an input method (ibus) on a session bus of its own. esbuild bundles the
+# results page's scripts.
+ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev gettext esbuild)
 ALGO_TEST_PACKAGES=(libgtest-dev libbenchmark-dev ibus dbus-daemon dbus-bin)
 
 as_root() {

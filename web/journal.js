@@ -1,117 +1,115 @@
 // The class journal's CSV, as the program writes it (services/journal): the
 // page's download of its kept results and the results page read and write
 // it here. UTF-8 with a byte-order mark, ';' between fields, a Russian header.
-'use strict';
-globalThis.AlgoJournal = (() => {
-  const HEADER = ['Дата', 'Время', 'Ученик', 'Компьютер', 'Упражнение', 'Этап', 'Ошибки', 'Оценка',
-                  'Верных ответов', 'Неверных ответов', 'Подсказок', 'Секунд', 'Итог'];
-  const BOM = '\uFEFF';
-  const EOL = '\r\n';
-  // The program's statuses of a result, as the journal shows them.
-  const STATUS = {graded: 'выполнено', interrupted: 'прервано', skipped: 'пропущено'};
+// @ts-check
+const HEADER = ['Дата', 'Время', 'Ученик', 'Компьютер', 'Упражнение', 'Этап', 'Ошибки', 'Оценка',
+                'Верных ответов', 'Неверных ответов', 'Подсказок', 'Секунд', 'Итог'];
+const BOM = '\uFEFF';
+const EOL = '\r\n';
+// The program's statuses of a result, as the journal shows them.
+const STATUS = {graded: 'выполнено', interrupted: 'прервано', skipped: 'пропущено'};
 
-  // A field in quotes when it holds the separator, a quote or a line end, or
-  // begins or ends with a space; one that begins like a formula gets a quote
-  // mark in front, as the program writes it.
-  function field(value) {
-    let s = value === undefined || value === null ? '' : String(value);
-    // A spreadsheet takes a cell that begins like a formula for one.
-    if (/^[=+\-@\t]/.test(s)) s = "'" + s;
-    return /[;"\r\n]|^ | $/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
-  }
-  const line = fields => fields.map(field).join(';') + EOL;
+// A field in quotes when it holds the separator, a quote or a line end, or
+// begins or ends with a space; one that begins like a formula gets a quote
+// mark in front, as the program writes it.
+function field(value) {
+  let s = value === undefined || value === null ? '' : String(value);
+  // A spreadsheet takes a cell that begins like a formula for one.
+  if (/^[=+\-@\t]/.test(s)) s = "'" + s;
+  return /[;"\r\n]|^ | $/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
+}
+const line = fields => fields.map(field).join(';') + EOL;
 
-  // A result of the program ({"ev":"result", ...}) with the pupil and the
-  // computer it was played on, as one row of the journal.
-  function rowOf(r) {
-    const graded = typeof r.grade === 'number';
-    return {
-      date: r.date, time: r.time, pupil: r.pupil || 'без имени', computer: r.computer || '',
-      exercise: r.caption || r.exercise, stage: r.stage || '', errors: r.errors,
-      grade: graded ? r.grade : '', right: r.right, wrong: r.wrong, hints: r.hints,
-      seconds: r.seconds, status: STATUS[r.status] || r.status,
-    };
-  }
-  const FIELDS = ['date', 'time', 'pupil', 'computer', 'exercise', 'stage', 'errors', 'grade',
-                  'right', 'wrong', 'hints', 'seconds', 'status'];
+// A result of the program ({"ev":"result", ...}) with the pupil and the
+// computer it was played on, as one row of the journal.
+function rowOf(r) {
+  const graded = typeof r.grade === 'number';
+  return {
+    date: r.date, time: r.time, pupil: r.pupil || 'без имени', computer: r.computer || '',
+    exercise: r.caption || r.exercise, stage: r.stage || '', errors: r.errors,
+    grade: graded ? r.grade : '', right: r.right, wrong: r.wrong, hints: r.hints,
+    seconds: r.seconds, status: STATUS[r.status] || r.status,
+  };
+}
+const FIELDS = ['date', 'time', 'pupil', 'computer', 'exercise', 'stage', 'errors', 'grade',
+                'right', 'wrong', 'hints', 'seconds', 'status'];
 
-  function format(rows) {
-    return BOM + line(HEADER) + rows.map(row => line(FIELDS.map(f => row[f]))).join('');
-  }
+function format(rows) {
+  return BOM + line(HEADER) + rows.map(row => line(FIELDS.map(f => row[f]))).join('');
+}
 
-  // Splits CSV text into records of fields; quoted fields may hold ';' and
-  // quotes. No field of a journal holds a line end, so one inside quotes is
-  // a line cut there: a damaged record, and the next line is read anew.
-  function records(text) {
-    const out = [];
-    let fields = [], value = '', quoted = false, cut = false, i = 0, lineNo = 1, start = 1;
-    const endRecord = () => {
-      fields.push(value);
-      out.push({fields, line: start, cut});
-      fields = [];
-      value = '';
-      cut = false;
-    };
-    while (i < text.length) {
-      const c = text[i];
-      if (quoted) {
-        if (c === '"' && text[i + 1] === '"') { value += '"'; i += 2; continue; }
-        if (c === '"') { quoted = false; ++i; continue; }
-        if (c === '\n' || c === '\r') {
-          quoted = false;
-          cut = true;
-          continue;
-        }
-        value += c;
-        ++i;
-        continue;
-      }
-      if (c === '"' && value === '') { quoted = true; ++i; continue; }
-      if (c === ';') { fields.push(value); value = ''; ++i; continue; }
-      if (c === '\r' && text[i + 1] === '\n') ++i;
+// Splits CSV text into records of fields; quoted fields may hold ';' and
+// quotes. No field of a journal holds a line end, so one inside quotes is
+// a line cut there: a damaged record, and the next line is read anew.
+function records(text) {
+  const out = [];
+  let fields = [], value = '', quoted = false, cut = false, i = 0, lineNo = 1, start = 1;
+  const endRecord = () => {
+    fields.push(value);
+    out.push({fields, line: start, cut});
+    fields = [];
+    value = '';
+    cut = false;
+  };
+  while (i < text.length) {
+    const c = text[i];
+    if (quoted) {
+      if (c === '"' && text[i + 1] === '"') { value += '"'; i += 2; continue; }
+      if (c === '"') { quoted = false; ++i; continue; }
       if (c === '\n' || c === '\r') {
-        endRecord();
-        start = ++lineNo;
-        ++i;
+        quoted = false;
+        cut = true;
         continue;
       }
       value += c;
       ++i;
+      continue;
     }
-    if (quoted) cut = true;
-    if (value !== '' || fields.length || cut) endRecord();
-    return out;
-  }
-
-  const NUMBER = /^\d+$/;
-  // Reads a journal: its rows, and how many lines were not rows (a damaged
-  // line, a line of another table). Header lines are no rows and no faults.
-  function parse(text) {
-    if (text.startsWith(BOM)) text = text.slice(1);
-    const rows = [];
-    let bad = 0;
-    for (const {fields, cut} of records(text)) {
-      if (fields.length === 1 && fields[0].trim() === '' && !cut) continue;
-      // Journals joined end to end repeat the header, each with its mark.
-      if (fields[0].replace(/^\uFEFF/, '') === HEADER[0] && fields[1] === HEADER[1]) continue;
-      const row = {};
-      FIELDS.forEach((f, k) => row[f] = fields[k] || '');
-      const ok = fields.length === HEADER.length && /^\d{4}-\d\d-\d\d$/.test(row.date) &&
-          /^\d\d:\d\d(:\d\d)?$/.test(row.time) && row.exercise !== '' &&
-          ['errors', 'right', 'wrong', 'hints'].every(f => NUMBER.test(row[f])) &&
-          /^\d+([.,]\d+)?$/.test(row.seconds) &&
-          (row.grade === '' ? row.status !== '' : /^[1-5]$/.test(row.grade));
-      if (!ok || cut) {
-        ++bad;
-        continue;
-      }
-      for (const f of ['errors', 'right', 'wrong', 'hints']) row[f] = Number(row[f]);
-      row.seconds = Number(row.seconds.replace(',', '.'));
-      row.grade = row.grade === '' ? null : Number(row.grade);
-      rows.push(row);
+    if (c === '"' && value === '') { quoted = true; ++i; continue; }
+    if (c === ';') { fields.push(value); value = ''; ++i; continue; }
+    if (c === '\r' && text[i + 1] === '\n') ++i;
+    if (c === '\n' || c === '\r') {
+      endRecord();
+      start = ++lineNo;
+      ++i;
+      continue;
     }
-    return {rows, bad};
+    value += c;
+    ++i;
   }
+  if (quoted) cut = true;
+  if (value !== '' || fields.length || cut) endRecord();
+  return out;
+}
 
-  return {HEADER, STATUS, rowOf, format, parse};
-})();
+const NUMBER = /^\d+$/;
+// Reads a journal: its rows, and how many lines were not rows (a damaged
+// line, a line of another table). Header lines are no rows and no faults.
+function parse(text) {
+  if (text.startsWith(BOM)) text = text.slice(1);
+  const rows = [];
+  let bad = 0;
+  for (const {fields, cut} of records(text)) {
+    if (fields.length === 1 && fields[0].trim() === '' && !cut) continue;
+    // Journals joined end to end repeat the header, each with its mark.
+    if (fields[0].replace(/^\uFEFF/, '') === HEADER[0] && fields[1] === HEADER[1]) continue;
+    const row = {};
+    FIELDS.forEach((f, k) => row[f] = fields[k] || '');
+    const ok = fields.length === HEADER.length && /^\d{4}-\d\d-\d\d$/.test(row.date) &&
+        /^\d\d:\d\d(:\d\d)?$/.test(row.time) && row.exercise !== '' &&
+        ['errors', 'right', 'wrong', 'hints'].every(f => NUMBER.test(row[f])) &&
+        /^\d+([.,]\d+)?$/.test(row.seconds) &&
+        (row.grade === '' ? row.status !== '' : /^[1-5]$/.test(row.grade));
+    if (!ok || cut) {
+      ++bad;
+      continue;
+    }
+    for (const f of ['errors', 'right', 'wrong', 'hints']) row[f] = Number(row[f]);
+    row.seconds = Number(row.seconds.replace(',', '.'));
+    row.grade = row.grade === '' ? null : Number(row.grade);
+    rows.push(row);
+  }
+  return {rows, bad};
+}
+
+export {HEADER, STATUS, rowOf, format, parse};

@@ -16,8 +16,8 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
-import vm from 'node:vm';
 
+import * as AlgoJournal from '../../web/journal.js';
 import {launchChromiumBrowser, pausedPage} from './chromium.mjs';
 import {CLOSE_GRADE, playSteps, ROUTES, stepsOf} from './routes.mjs';
 
@@ -27,8 +27,6 @@ const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
 const site = join(webBuild, 'site');
 const shots = join(webBuild, 'class-shots');
 const realServer = join(nativeBuild, 'algo-class');
-vm.runInThisContext(readFileSync(join(root, 'web/journal.js'), 'utf8'));
-const {AlgoJournal} = globalThis;
 
 const CODE = 'KLASS2';
 const KEY = '0123456789abcdef0123456789abcdef';
