@@ -30,6 +30,13 @@ plays="$ALGO_ROOT/tests/golden/plays"
 printf 'damaged;line' >>journal.csv
 "$algo" --headless --keys "$plays/part1_out.keys" --journal journal.csv --clock 09:30:00 \
   --pupil Аня >/dev/null
+# Names a spreadsheet would read as a number, a date or a formula, or split
+# at a comma or a tab: each one Esc of Часть 1 alone.
+printf 'Esc\n' >esc.keys
+names=('0123' '1e5' '2027-01-01' 'Иванов, Петя' $'Иванов\tПетя' $'\t=1+2' 'TRUE')
+for name in "${names[@]}"; do
+  "$algo" --headless --keys esc.keys --part 1 --journal journal.csv --pupil "$name" >/dev/null
+done
 
 # Field separator 59 (;), text delimiter 34 ("), UTF-8 (76), from line 1, no
 # column formats, Russian (1049); the last token is the dialog's "detect
@@ -41,10 +48,11 @@ for special in false true; do
     journal.csv >/dev/null 2>&1
 done
 
-python3 - "$(hostname)" <<'PY'
+python3 - "$(hostname)" "${names[@]}" <<'PY'
 import sys, zipfile, xml.etree.ElementTree as ET
 M = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
 computer = sys.argv[1]
+names = sys.argv[2:]
 failures = []
 
 def cells(path):
@@ -77,7 +85,7 @@ def expect(what, got, want):
 header = 'Дата;Время;Ученик;Компьютер;Упражнение;Этап;Ошибки;Оценка;Верных ответов;Неверных ответов;Подсказок;Секунд;Итог'.split(';')
 for special in ('false', 'true'):
     rows = cells(f'{special}/journal.xlsx')
-    expect(f'{special}: rows', len(rows), 5)
+    expect(f'{special}: rows', len(rows), 5 + len(names))
     expect(f'{special}: header', [rows[0].get(c, ('', ''))[1] for c in 'ABCDEFGHIJKLM'], header)
     first = rows[1]
     # 2000-01-01, the first day of the headless clock, is day 36526 of a spreadsheet.
@@ -85,19 +93,27 @@ for special in ('false', 'true'):
     expect(f'{special}: date shown as', 'yy' in first['A'][2] and 'dd' in first['A'][2], True)
     if special == 'true':
         expect('time', first['B'][0], 'number')
-        expect('time of day', round(first['B'][1] * 86400), 12 * 3600 + 60 + 19)
+        expect('time of day', round(first['B'][1] * 86400), 12 * 3600 + 60 + 8)
     else:
-        expect('time as text', first['B'], ('text', '12:01:19'))
+        expect('time as text', first['B'], ('text', '12:01:08'))
     expect(f'{special}: pupil', first['C'], ('text', 'Иванов; Петя "Пётр"'))
     expect(f'{special}: computer', first['D'], ('text', computer))
     expect(f'{special}: exercise', first['E'], ('text', 'Алгоритмы. Часть 3'))
-    expect(f'{special}: numbers', [first[c][1] for c in 'FGHIJKL'], [1, 2, 4, 10, 2, 1, 80])
+    expect(f'{special}: numbers', [first[c][1] for c in 'FGHIJKL'], [1, 2, 4, 10, 2, 1, 68])
     expect(f'{special}: status', first['M'], ('text', 'выполнено'))
     expect(f'{special}: damaged line', [rows[2].get(c) for c in 'AB'],
            [('text', 'damaged'), ('text', 'line')])
-    for r in rows[3:]:
+    for r in rows[3:5]:
         expect(f'{special}: later row', (r['C'], r['E'], 'H' in r, r['M']),
                (('text', 'Аня'), ('text', 'Алгоритмы. Часть 1'), False, ('text', 'прервано')))
+    # Each name whole in its cell and text: one that a spreadsheet would read
+    # as a value after the "'" that keeps it text; the columns after it
+    # where they belong.
+    for name, r in zip(names, rows[5:]):
+        shown = name if name[0] == 'И' else "'" + name
+        expect(f'{special}: name {name!r}', r.get('C'), ('text', shown))
+        expect(f'{special}: columns after {name!r}', (r.get('E'), r.get('M')),
+               (('text', 'Алгоритмы. Часть 1'), ('text', 'прервано')))
 for f in failures:
     print('journal test:', f, file=sys.stderr)
 sys.exit(1 if failures else 0)

@@ -2,7 +2,7 @@
 # Measures the window under a private Xvfb: the start to the first frame
 # against a minimal SDL program, memory and threads, and how often the
 # program wakes and how much CPU it takes while it waits (in the menu, in a
-# blinking answer field and in verdict pauses), and the CPU a present costs
+# blinking answer field, at Часть 3's choice and in verdict pauses), and the CPU a present costs
 # (the menu bar moved once a tick). See docs/performance.md.
 # Usage: scripts/measure_window.sh [BUILD_DIR] [SECONDS]
 set -euo pipefail
@@ -78,6 +78,8 @@ idle() {
 echo "== waiting, over $seconds s"
 idle menu "" 1.5
 idle editor "Down Enter" 2
+# Часть 3's choice: a key wait with nothing else due, inside an exercise.
+idle choice "Down Down Enter" 2
 # Answers in Часть 3 every 103 ticks: one verdict pause after the other.
 pauses="Down Down Enter wait 20"
 for _ in $(seq 12); do pauses+=' "1" wait 103'; done

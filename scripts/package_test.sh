@@ -17,6 +17,22 @@ if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q ' installed$'; then
   fail "the package algo is installed already; remove it first"
 fi
 
+# lintian's word on a .deb: its lines, and a failure on any error.
+lint_deb() {
+  local lint
+  lint=$(lintian --fail-on none "$1" 2>/dev/null || true)
+  [ -n "$lint" ] && echo "$lint"
+  if grep -q '^E: ' <<<"$lint"; then fail "lintian reports errors ($2)"; fi
+}
+
+# Built where nobody is named (no DEBEMAIL, EMAIL, USER or LOGNAME, as in a
+# bare container on a computer named without a domain): the maintainer is
+# still an address lintian takes.
+env -u DEBEMAIL -u DEBFULLNAME -u EMAIL -u USER -u LOGNAME "$ALGO_ROOT/package.sh" >/dev/null
+bare=$(ls "$ALGO_ROOT"/build-package/algo_*.deb)
+echo "package test: built without a name, the maintainer is $(dpkg-deb -f "$bare" Maintainer)"
+lint_deb "$bare" "built without a name"
+
 # The packages name who built them; this one is the test's.
 DEBFULLNAME="Package test" DEBEMAIL=package-test@build.test \
   "$ALGO_ROOT/package.sh" >/dev/null
@@ -47,9 +63,9 @@ for f in docs/guide.ru.pdf docs/answers.ru.pdf docs/guide.ru.html docs/answers.r
   grep -qx "$f" <<<"$zip_files" || fail "the web zip lacks $f"
 done
 
-lint=$(lintian --fail-on none "$deb" 2>/dev/null || true)
-[ -n "$lint" ] && echo "$lint"
-if grep -q '^E: ' <<<"$lint"; then fail "lintian reports errors"; fi
+lint_deb "$deb" "built by the package test"
+[ "$(dpkg-deb -f "$deb" Maintainer)" = "Package test <package-test@build.test>" ] ||
+  fail "the .deb's maintainer is not the one who built it"
 
 work=$(mktemp -d)
 cleanup() {
@@ -60,6 +76,8 @@ cleanup() {
 trap cleanup EXIT
 
 as_root dpkg -i "$deb" >/dev/null
+# The class server comes with the program and starts from the installed tree.
+/usr/bin/algo-class --help | grep -q 'урок в классе' || fail "algo-class is not installed or does not run"
 app=$(ls /usr/share/applications/*.desktop | xargs grep -l '^Exec=algo$' | head -1)
 [ -n "$app" ] || fail "no desktop entry runs algo"
 id=$(basename "$app" .desktop)
@@ -157,7 +175,7 @@ as_root dpkg -r algo >/dev/null
 if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'config-files'; then
   as_root dpkg --purge algo >/dev/null
 fi
-[ ! -e /usr/bin/algo ] && [ ! -e "/usr/share/applications/$id.desktop" ] ||
+[ ! -e /usr/bin/algo ] && [ ! -e /usr/bin/algo-class ] && [ ! -e "/usr/share/applications/$id.desktop" ] ||
   fail "files are left after the package was removed"
 if dpkg-query -W -f='${Status}' algo 2>/dev/null | grep -q 'installed'; then
   fail "the package is still known to dpkg"

@@ -19,6 +19,8 @@ if grep -q '"resolved"' package-lock.json; then
   echo "package-lock.json records download addresses" >&2
   exit 1
 fi
-# The pages' modules type-checked as they stand (web/tsconfig.json).
+# The pages' modules type-checked as they stand: the pages' (web/tsconfig.json)
+# and the service worker's, with a worker's globals (web/tsconfig.sw.json).
 node_modules/.bin/tsc -p web/tsconfig.json
+node_modules/.bin/tsc -p web/tsconfig.sw.json
 node --test --test-concurrency=1 tests/web/

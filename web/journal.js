@@ -1,31 +1,50 @@
 // The class journal's CSV, as the program writes it (services/journal): the
 // page's download of its kept results and the results page read and write
 // it here. UTF-8 with a byte-order mark, ';' between fields, a Russian header.
+// The columns, the statuses' words and when a field is quoted or marked as
+// text come from the program's own table (services/journal_format.h).
 // @ts-check
-const HEADER = ['Дата', 'Время', 'Ученик', 'Компьютер', 'Упражнение', 'Этап', 'Ошибки', 'Оценка',
-                'Верных ответов', 'Неверных ответов', 'Подсказок', 'Секунд', 'Итог'];
-const BOM = '\uFEFF';
-const EOL = '\r\n';
-// The program's statuses of a result, as the journal shows them.
-const STATUS = {graded: 'выполнено', interrupted: 'прервано', skipped: 'пропущено'};
+import {
+  COLUMNS, LINE_END, NO_NAME, NUMBER_LEAD, QUOTED_WHEN, SEPARATOR, STATUS, TRUTH_WORDS, VALUE_FIRST,
+} from 'algo-journal';
 
-// A field in quotes when it holds the separator, a quote or a line end, or
-// begins or ends with a space; one that begins like a formula gets a quote
-// mark in front, as the program writes it.
-function field(value) {
-  let s = value === undefined || value === null ? '' : String(value);
-  // A spreadsheet takes a cell that begins like a formula for one.
-  if (/^[=+\-@\t]/.test(s)) s = "'" + s;
-  return /[;"\r\n]|^ | $/.test(s) ? '"' + s.replace(/"/g, '""') + '"' : s;
+const HEADER = COLUMNS;
+const BOM = '\uFEFF';
+const EOL = LINE_END;
+
+const digit = (/** @type {string} */ c) => c >= '0' && c <= '9';
+// What a spreadsheet would take for a value of its own rather than text, as
+// the program decides it.
+/** @param {string} s */
+function readAsValue(s) {
+  if (s === '') return false;
+  if (VALUE_FIRST.includes(s[0])) return true;
+  const rest = s.replace(/^ +/, '');
+  if (rest === '') return false;
+  if (digit(rest[0]) || NUMBER_LEAD.includes(rest[0]) && rest.length > 1 && digit(rest[1]))
+    return true;
+  return TRUTH_WORDS.includes(rest.replace(/[a-z]/g, c => c.toUpperCase()));
 }
-const line = fields => fields.map(field).join(';') + EOL;
+// A field in quotes when it holds one of QUOTED_WHEN or a space at an end,
+// each quote doubled; a text field a spreadsheet would read as a value gets
+// a quote mark in front, as the program writes it (services/journal).
+/** @param {unknown} value @param {boolean} [text] */
+function field(value, text = false) {
+  let s = value === undefined || value === null ? '' : String(value);
+  if (text && readAsValue(s)) s = "'" + s;
+  const quoted = [...QUOTED_WHEN].some(c => s.includes(c)) || s.startsWith(' ') || s.endsWith(' ');
+  return quoted ? '"' + s.replace(/"/g, '""') + '"' : s;
+}
+/** @param {readonly unknown[]} fields @param {(k: number) => boolean} [text] which fields are text */
+const line = (fields, text = () => false) =>
+  fields.map((f, k) => field(f, text(k))).join(SEPARATOR) + EOL;
 
 // A result of the program ({"ev":"result", ...}) with the pupil and the
 // computer it was played on, as one row of the journal.
 function rowOf(r) {
   const graded = typeof r.grade === 'number';
   return {
-    date: r.date, time: r.time, pupil: r.pupil || 'без имени', computer: r.computer || '',
+    date: r.date, time: r.time, pupil: r.pupil || NO_NAME, computer: r.computer || '',
     exercise: r.caption || r.exercise, stage: r.stage || '', errors: r.errors,
     grade: graded ? r.grade : '', right: r.right, wrong: r.wrong, hints: r.hints,
     seconds: r.seconds, status: STATUS[r.status] || r.status,
@@ -34,8 +53,11 @@ function rowOf(r) {
 const FIELDS = ['date', 'time', 'pupil', 'computer', 'exercise', 'stage', 'errors', 'grade',
                 'right', 'wrong', 'hints', 'seconds', 'status'];
 
+// The columns a pupil, a computer or an exercise names: text whatever they hold.
+const TEXT = new Set(['pupil', 'computer', 'exercise']);
 function format(rows) {
-  return BOM + line(HEADER) + rows.map(row => line(FIELDS.map(f => row[f]))).join('');
+  return BOM + line(HEADER) +
+      rows.map(row => line(FIELDS.map(f => row[f]), k => TEXT.has(FIELDS[k]))).join('');
 }
 
 // Splits CSV text into records of fields; quoted fields may hold ';' and
@@ -66,7 +88,7 @@ function records(text) {
       continue;
     }
     if (c === '"' && value === '') { quoted = true; ++i; continue; }
-    if (c === ';') { fields.push(value); value = ''; ++i; continue; }
+    if (c === SEPARATOR) { fields.push(value); value = ''; ++i; continue; }
     if (c === '\r' && text[i + 1] === '\n') ++i;
     if (c === '\n' || c === '\r') {
       endRecord();
@@ -112,4 +134,4 @@ function parse(text) {
   return {rows, bad};
 }
 
-export {HEADER, STATUS, rowOf, format, parse};
+export {HEADER, SEPARATOR, STATUS, field, rowOf, format, parse};

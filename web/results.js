@@ -35,7 +35,7 @@ function decode(bytes) {
     return {text: new TextDecoder('utf-8', {fatal: true}).decode(bytes)};
   } catch {
     const text = new TextDecoder('windows-1251').decode(bytes);
-    if (text.replace(/^\uFEFF/, '').startsWith(journal.HEADER.slice(0, 2).join(';')))
+    if (text.replace(/^\uFEFF/, '').startsWith(journal.HEADER.slice(0, 2).join(journal.SEPARATOR)))
       return {text, note: 'прочитан в кодировке Windows-1251'};
     return {text: null, note: 'не прочитан: файл не в UTF-8 и без заголовка журнала (сохраните его в UTF-8)'};
   }

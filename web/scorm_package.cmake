@@ -26,6 +26,17 @@ endif()
 
 file(REMOVE_RECURSE ${STAGE})
 file(COPY ${SITE}/ DESTINATION ${STAGE})
+# The page says which standard its package talks (a platform may offer
+# both), and loads the platform's side, scorm.js, which the site's own visit
+# goes without; it runs before the page's packed scripts.
+file(READ ${STAGE}/index.html page)
+string(REPLACE "<body data-state=\"loading\">"
+       "<body data-state=\"loading\" data-scorm=\"${VERSION}\">\n<script src=\"scorm.js\"></script>"
+       marked "${page}")
+if(marked STREQUAL page)
+  message(FATAL_ERROR "index.html has no <body data-state=\"loading\">")
+endif()
+file(WRITE ${STAGE}/index.html "${marked}")
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 

@@ -1,6 +1,7 @@
-// What the pages' modules take from outside them: the program's table of
-// exercises (the build's exercises.js, tools/exercise_table) and the names
-// the program's glue and pages share on globalThis.
+// What the pages' modules take from outside them: the program's tables (the
+// build's exercises.js and journal_table.js, by tools/exercise_table and
+// tools/journal_table) and the names the program's glue and pages share on
+// globalThis.
 
 declare module 'algo-exercises' {
   export interface Exercise {
@@ -13,13 +14,22 @@ declare module 'algo-exercises' {
   export const EXERCISES: readonly Exercise[];
 }
 
+declare module 'algo-journal' {
+  export const COLUMNS: readonly string[];
+  export const SEPARATOR: string;
+  export const LINE_END: string;
+  export const NO_NAME: string;
+  export const STATUS: Readonly<Record<string, string>>;
+  export const QUOTED_WHEN: string;
+  export const VALUE_FIRST: string;
+  export const NUMBER_LEAD: string;
+  export const TRUTH_WORDS: readonly string[];
+}
+
 declare var createAlgo: (settings: object) => Promise<any>;
 declare var ALGO_EMBEDDED: {wasm: string, res: string} | undefined;
 declare var ALGO_WORKSHEET_DATA: any;
 declare var algoReport: (text: string) => void;
 declare var AlgoClass: {report(text: string): void, device(): string} | undefined;
-declare var AlgoResults: {arguments(): string[], ended(): void, platform: any};
-declare var AlgoExercises: readonly import('algo-exercises').Exercise[];
-declare var AlgoJournal: typeof import('./journal.js');
-declare var AlgoScorm: any;
-declare var algoProgram: typeof import('./program_files.js');
+// The SCORM packages' platform.js, for the page's results.
+declare var AlgoScorm: typeof import('./scorm.js') | undefined;

@@ -49,15 +49,4 @@ void wait_for_key() { platform::wait_for_key(); }
 
 bool wait_ticks_or_key(std::uint32_t ticks) { return platform::wait_ticks_or_key(ticks); }
 
-void wait_timer(std::uint16_t n) {
-  const std::uint32_t start = read_ticks();
-  for (;;) {
-    // Only a change of the count can end a wait of more than nothing.
-    const std::int64_t now = n == 0 ? read_ticks() : platform::wait_tick_change();
-    std::int64_t diff = now - static_cast<std::int64_t>(start);
-    if (diff < 0) diff = -diff;
-    if (diff * 100 >= n) return;
-  }
-}
-
 }  // namespace gfx

@@ -61,7 +61,5 @@ constexpr std::int32_t max_long(std::int32_t a, std::int32_t b) { return a >= b 
 constexpr std::int32_t min_long(std::int32_t a, std::int32_t b) { return a <= b ? a : b; }
 
 std::uint32_t read_ticks();
-// Waits until the tick count has moved by at least n / 100 ticks.
-void wait_timer(std::uint16_t n);
 
 }  // namespace gfx

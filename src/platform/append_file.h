@@ -9,12 +9,31 @@
 
 namespace platform {
 
+// How long an append waits for a lock that another program holds.
+constexpr int APPEND_LOCK_WAIT_MS = 1500;
+
+// What an append that went out had to do without.
+struct AppendNote {
+  bool without_lock = false;  // the filesystem offers no locks (ENOLCK)
+};
+
 // Appends line (its line end included) to the file at path, making the file
 // and its folders when missing. header goes first when the file is new or
 // empty; a file whose last line was left without its end (edited by hand,
-// cut short) gets a line end before line. Returns 0, or the errno of the
-// step that failed (nothing, or not all of it, was written then).
+// cut short) gets a line end before line, and a closing quote first when
+// that line was cut inside a quoted field. Returns 0, or the errno of the
+// step that failed (nothing, or not all of it, was written then); a path
+// that is a symbolic link gives ELOOP, one that is no regular file ESPIPE,
+// a lock held for longer than APPEND_LOCK_WAIT_MS EWOULDBLOCK.
+//
+// A new file may be written by everyone who may write its folder: it is made
+// group-writable in a group-writable folder and writable by all in a folder
+// that all may write (a shared folder with one account per pupil).
 int append_whole_line(const std::string& path, std::string_view line, std::string_view header);
+int append_whole_line(const std::string& path, std::string_view line, std::string_view header,
+                      AppendNote& note);
+// Why an append failed, in words for whoever looks after the machine.
+std::string append_error_text(int err);
 
 // The computer's name; "" when the system cannot tell.
 std::string computer_name();

@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/stop_signals.h"
 #include "platform/wait.h"
 #include "text/cp866.h"
 
@@ -17,6 +19,7 @@ namespace {
 // Takes in outside events and carries the key script out up to now. A key
 // poll may also take the script's shots.
 void bring_in(Poll poll) {
+  stop_if_signalled();
   Machine& m = machine();
   if (!m.backend) return;
   m.backend->pump();
@@ -229,7 +232,22 @@ void report(std::string_view json) {
   if (m.backend) m.backend->report(json);
 }
 
-void call_before_end(void (*action)()) { machine().before_end = action; }
+void call_before_end(void (*action)()) {
+  machine().before_end = action;
+  note_result_pending(action != nullptr);
+}
+
+namespace {
+std::array<void (*)(), 4> at_end{};
+}  // namespace
+
+void call_at_end(void (*action)()) {
+  for (auto& slot : at_end)
+    if (!slot) {
+      slot = action;
+      return;
+    }
+}
 
 void end_process(int code) {
   static bool ending = false;
@@ -238,9 +256,12 @@ void end_process(int code) {
   // once, with the code the run was ending with.
   if (ending) std::_Exit(ending_with);
   ending = true;
+  note_result_pending(false);  // a stop signal from here on ends the run at once
   ending_with = code;
   Machine& m = machine();
   if (auto* before = std::exchange(m.before_end, nullptr)) before();
+  for (auto& action : at_end)
+    if (auto* a = std::exchange(action, nullptr)) a();
   if (m.driver)
     code = m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
   ending_with = code;

@@ -23,8 +23,7 @@ constexpr std::uint8_t dac_to_8bit(std::uint8_t v) {
 }
 static_assert(dac_to_8bit(0) == 0 && dac_to_8bit(63) == 255 && dac_to_8bit(32) == 130);
 
-// Ticks of the PC timer: 1193180 / 65536 per second, counted from midnight.
-constexpr double TICKS_PER_SECOND = 1193180.0 / 65536.0;
+// Ticks of the PC timer (1193180 / 65536 a second), counted from midnight.
 constexpr std::uint32_t TICKS_PER_DAY = 1573040;  // the count wraps to 0 here
 
 // --- display ---------------------------------------------------------------
@@ -105,5 +104,9 @@ void report(std::string_view json);
 // Called first when the run ends, whichever way (before the trace's exit
 // event); one at a time, nullptr for none.
 void call_before_end(void (*action)());
+// Called when the run ends, after that action (so after the last result):
+// what must finish before the process does, such as the class client's last
+// send. At most four, in the order added.
+void call_at_end(void (*action)());
 
 }  // namespace platform

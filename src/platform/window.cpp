@@ -17,6 +17,7 @@
 
 #include "platform/clock.h"
 #include "platform/machine.h"
+#include "platform/stop_signals.h"
 #include "platform/wait.h"
 #include "platform/window_keys.h"
 #include "platform/window_wayland.h"
@@ -30,6 +31,10 @@ constexpr int LOGICAL_WIDTH = 320, LOGICAL_HEIGHT = 240;  // 200 rows shown as 2
 constexpr int MAX_PRESCALE = 8;
 // Outside events are fetched at most this often by polls that do not wait.
 constexpr Uint64 PUMP_EVERY_MS = 2;
+// How soon a stop signal inside an exercise is seen where nothing else is
+// due this soon (a choice waiting for its key, a verdict pause): one wake a
+// second at most, there only.
+constexpr Uint64 STOP_LOOK_MS = 1000;
 constexpr const char* TITLE = "Алгоритмы";
 // An outside client may size the window to anything the X server allows
 // (32767 a side), where the bytes of its frame buffer overflow SDL's int.
@@ -455,6 +460,7 @@ void WindowBackend::wait_until(std::optional<std::uint64_t> moment) {
   // once, unless the window asks to be drawn again.
   bool shown = false;
   for (;;) {
+    stop_if_signalled();
     if (!shown || force_present_) shown = show_changes();
     const Uint64 now = SDL_GetTicks64();
     std::optional<Uint64> until;
@@ -464,6 +470,8 @@ void WindowBackend::wait_until(std::optional<std::uint64_t> moment) {
       if (now >= *until) return;
     }
     if (!shown) until = until ? std::min(*until, next_frame_ms_) : next_frame_ms_;
+    // A stop signal only sets a flag then: looked at again within a second.
+    if (stop_signals_armed() && (!until || *until > now + STOP_LOOK_MS)) until = now + STOP_LOOK_MS;
     // SDL's own wait, so that every source of events it serves wakes it (the
     // window system, an input method over D-Bus).
     SDL_Event e;

@@ -1,30 +1,41 @@
 #include "services/journal.h"
 
-#include <cstring>
+#include <cerrno>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "platform/append_file.h"
 #include "platform/platform.h"
+#include "services/journal_format.h"
 #include "text/cp866.h"
 
 namespace services {
 
 namespace {
 
+namespace format = journal_format;
+
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::string_view HEADER =
-    "Дата;Время;Ученик;Компьютер;Упражнение;Этап;Ошибки;Оценка;Верных ответов;Неверных "
-    "ответов;Подсказок;Секунд;Итог";
-constexpr std::string_view LINE_END = "\r\n";
-constexpr std::string_view NO_NAME = "без имени";
+
+// Lines kept for a later try are at most this many (the newest).
+constexpr std::size_t MOST_KEPT_LINES = 1000;
 
 struct Journal {
   std::string path, pupil_otherwise, computer;
-  bool told = false;  // about a journal that cannot be written
+  std::vector<std::string> kept;  // lines not written yet, the oldest first
+  // Each said once: a journal that cannot be written, one that is busy, one
+  // written without a lock; notice: the pupil's screen has yet to say so.
+  bool told_failed = false, told_busy = false, told_unlocked = false, notice = false;
 };
 
 Journal journal;
+
+void tell_once(bool& told, const std::string& what) {
+  if (told) return;
+  told = true;
+  platform::write_error_line("algo: " + what);
+}
 
 struct JournalLines final : LessonObserver {
   void on_result(const Result& result) override;
@@ -35,27 +46,71 @@ void JournalLines::on_result(const Result& result) {
   const std::string& named = named_pupil();
   const std::string_view pupil = !named.empty()                     ? std::string_view(named)
                                  : !journal.pupil_otherwise.empty() ? journal.pupil_otherwise
-                                                                    : NO_NAME;
-  const int err = platform::append_whole_line(
-      journal.path, journal_line(result, pupil, journal.computer), journal_header());
-  if (err == 0 || journal.told) return;
-  journal.told = true;
-  platform::write_error_line("algo: cannot write the journal \"" + journal.path +
-                             "\": " + std::strerror(err) + "; the lesson goes on without it");
+                                                                    : format::NO_NAME;
+  journal.kept.push_back(journal_line(result, pupil, journal.computer));
+  if (journal.kept.size() > MOST_KEPT_LINES) journal.kept.erase(journal.kept.begin());
+  std::string lines;
+  for (const std::string& line : journal.kept) lines += line;
+  platform::AppendNote note;
+  const int err = platform::append_whole_line(journal.path, lines, journal_header(), note);
+  const std::string quoted = "\"" + journal.path + "\"";
+  if (note.without_lock)
+    tell_once(journal.told_unlocked, "the journal " + quoted +
+                                         " cannot be locked on its filesystem; its lines are "
+                                         "appended without the lock");
+  if (err == 0) {
+    journal.kept.clear();
+    return;
+  }
+  if (!journal.told_failed && !journal.told_busy) journal.notice = true;
+  if (err == EWOULDBLOCK)
+    tell_once(journal.told_busy, "the journal " + quoted + " is busy (" +
+                                     platform::append_error_text(err) +
+                                     "); its lines are kept for the next result");
+  else
+    tell_once(journal.told_failed, "cannot write the journal " + quoted + ": " +
+                                       platform::append_error_text(err) +
+                                       "; the lesson goes on without it");
+}
+
+// What a spreadsheet would take for a value of its own rather than text
+// (journal_format.h says which).
+bool read_as_value(std::string_view text) {
+  if (text.empty()) return false;
+  if (format::VALUE_FIRST.find(text.front()) != std::string_view::npos) return true;
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const auto digit = [&](std::size_t i) {
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
+  };
+  if (digit(first)) return true;
+  if (format::NUMBER_LEAD.find(text[first]) != std::string_view::npos && digit(first + 1))
+    return true;
+  std::string upper(text.substr(first));
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (std::string_view word : format::TRUTH_WORDS)
+    if (upper == word) return true;
+  return false;
 }
 
 }  // namespace
 
 std::string journal_header() {
-  return std::string(BYTE_ORDER_MARK) + std::string(HEADER) + std::string(LINE_END);
+  std::string header(BYTE_ORDER_MARK);
+  for (std::string_view column : format::COLUMNS) {
+    if (header.size() > BYTE_ORDER_MARK.size()) header += format::SEPARATOR;
+    header += column;
+  }
+  return header + std::string(format::LINE_END);
 }
 
 std::string csv_field(std::string_view text) {
-  // A spreadsheet takes a cell that begins like a formula for one: a name
-  // typed at the start screen must stay text.
-  if (!text.empty() && std::string_view("=+-@\t").find(text.front()) != std::string_view::npos)
-    return csv_field("'" + std::string(text));
-  const bool quoted = text.find_first_of(";\"\r\n") != std::string_view::npos ||
+  // A name typed at the start screen stays text, whatever it looks like.
+  if (read_as_value(text)) return csv_field("'" + std::string(text));
+  // Quoted whenever some spreadsheet would split there: at ";", and also at
+  // "," or a tab, as others do.
+  const bool quoted = text.find_first_of(format::QUOTED_WHEN) != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) return std::string(text);
   std::string out = "\"";
@@ -83,12 +138,14 @@ std::string journal_line(const Result& r, std::string_view pupil, std::string_vi
       std::string(status_text(r.status)),
   };
   std::string line = fields[0];
-  for (std::size_t i = 1; i < std::size(fields); ++i) line += ';' + fields[i];
-  return line + std::string(LINE_END);
+  for (std::size_t i = 1; i < std::size(fields); ++i) line += format::SEPARATOR + fields[i];
+  return line + std::string(format::LINE_END);
 }
 
+bool take_journal_notice() { return std::exchange(journal.notice, false); }
+
 void keep_journal(std::string path, std::string pupil_otherwise, std::string computer) {
-  journal = Journal{std::move(path), std::move(pupil_otherwise), std::move(computer)};
+  journal = Journal{std::move(path), std::move(pupil_otherwise), std::move(computer), {}};
   add_lesson_observer(journal_lines);
 }
 

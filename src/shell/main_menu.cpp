@@ -7,17 +7,23 @@
 #include "graphics/screen.h"
 #include "platform/platform.h"
 #include "services/background.h"
+#if ALGO_CLASS_CLIENT
+#include "services/class_client.h"
+#endif
 #include "services/journal.h"
 #include "services/lesson.h"
 #include "services/main_font.h"
 #include "shell/menu_items.h"
 #include "shell/start_screens.h"
+#include "text/cp866.h"
 
 namespace shell {
 
 namespace {
 
 using namespace gfx::keys;
+
+constexpr std::int16_t NOTICE_X = 60, NOTICE_Y = 190;
 
 // One exercise of the menu, its results counted; true when it ended after
 // its last grade.
@@ -37,6 +43,17 @@ bool run_exercise(const MenuItem& item) {
     gfx::clear_screen();
   } while (ask_play_again());
   end_program();
+}
+
+// Once a result could not go into the journal, the menu says so at its foot,
+// small, on the desk left of the ruler: the pupil or the teacher sees it
+// without a terminal.
+void draw_journal_notice() {
+  if (!services::take_journal_notice()) return;
+  gfx::set_text_style(services::main_font, 0, 4);
+  gfx::set_text_align(1, 1);
+  gfx::set_color(15);
+  gfx::draw_text_at(NOTICE_X, NOTICE_Y, "Журнал не записан"_cp866);
 }
 
 }  // namespace
@@ -78,12 +95,25 @@ void draw_changed_rows(const MainMenu& menu) {
   draw_menu_row(menu.selected_item, true);
 }
 
+// --class: results also go to the teacher's class server.
+void send_to_class(const Lesson& lesson) {
+  if (lesson.class_address.empty()) return;
+#if ALGO_CLASS_CLIENT
+  services::ClassAddress address;
+  if (services::parse_class_address(lesson.class_address, address))
+    services::join_class(address, lesson.class_folder, lesson.pupil_otherwise, lesson.computer);
+#else
+  platform::write_error_line("algo: built without the class client: --class sends nothing");
+#endif
+}
+
 void run_program(const Lesson& lesson) {
   services::init_main_font();
   gfx::enter_graphics_mode();
   if (!lesson.journal.empty())
     services::keep_journal(lesson.journal, lesson.pupil_otherwise, lesson.computer);
   services::set_named_pupil(lesson.pupil);
+  send_to_class(lesson);
   if (lesson.ask_name) {
     services::set_named_pupil(ask_pupil_name(lesson.roster));
     gfx::clear_screen();
@@ -117,6 +147,7 @@ void run_program(const Lesson& lesson) {
       services::load_screen(services::ScreenId::MENU);
       menu.selected_item = menu.highlighted_item;
       draw_whole_menu(menu);
+      draw_journal_notice();
     }
     if (menu.selected_item != menu.highlighted_item) {
       draw_changed_rows(menu);

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "services/class_address.h"
 #include "shell/lesson.h"
+#include "text/cp866.h"
 #include "text/messages.h"
 
 #ifndef ALGO_VERSION
@@ -18,6 +20,17 @@ using platform::parse_clock;
 using text::fill;
 using text::tr;
 namespace {
+
+bool valid_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    // The decoder's mark for a bad sequence is also a character of its own.
+    if (cp866::next_utf8(text, i) == cp866::INVALID_UTF8 &&
+        text.substr(at, i - at) != "\xEF\xBF\xBD")
+      return false;
+  }
+  return true;
+}
 
 template <typename T>
 bool parse_number(std::string_view text, T& value) {
@@ -93,12 +106,17 @@ bool parse_arguments(const std::vector<std::string>& args, Options& options, std
         error = fill(arg == "--pupil" ? tr("%s needs a name") : tr("%s needs a file name"), {name});
         return false;
       }
-      if (arg == "--journal")
+      if (arg == "--journal") {
         options.journal = std::string(v);
-      else if (arg == "--roster")
+      } else if (arg == "--roster") {
         options.roster = v;
-      else
+      } else if (!valid_utf8(v)) {
+        // The trace's JSON and the journal are UTF-8 text.
+        error = tr("--pupil needs a name in UTF-8 (the one given holds bytes that are not)");
+        return false;
+      } else {
         options.pupil = v;
+      }
     } else if (arg == "--ask-name") {
       if (!flag(options.ask_name)) return false;
     } else if (arg == "--part") {
@@ -109,6 +127,16 @@ bool parse_arguments(const std::vector<std::string>& args, Options& options, std
                      {std::to_string(shell::EXERCISE_COUNT), v});
         return false;
       }
+    } else if (arg == "--class") {
+      services::ClassAddress address;
+      if (!value(v)) return false;
+      if (!services::parse_class_address(v, address)) {
+        error = fill(tr("--class needs the address the teacher's page shows, "
+                        "http://HOST:PORT/?class=CODE (got \"%s\")"),
+                     {v});
+        return false;
+      }
+      options.class_address = v;
     } else if (arg == "--heap-limit") {
       if (!value(v)) return false;
       if (!parse_number(v, options.heap_limit)) {
@@ -181,6 +209,10 @@ std::string help_text() {
                  "  --part N             start straight in exercise N (1 to %s); after its last\n"
                  "                       grade, \"%s\" plays it again\n"),
               {std::to_string(shell::EXERCISE_COUNT), "Пройти ещё раз"}) +
+         tr("  --class ADDRESS      send each result and judged answer to the teacher's class\n"
+            "                       server too (the address its page shows,\n"
+            "                       http://HOST:PORT/?class=CODE); what it has not taken\n"
+            "                       waits in class-outbox.jsonl beside the journal\n") +
          fill(tr("  --heap-limit BYTES   the memory its buffers may take (default %s);\n"
                  "                       when one does not fit, the program ends at once,\n"
                  "                       without a message, with exit code 0\n"

@@ -17,6 +17,7 @@
 #include "platform/heap.h"
 #include "platform/machine.h"
 #include "platform/settings_files.h"
+#include "platform/stop_signals.h"
 #include "platform/text_file.h"
 #include "replay/png.h"
 #include "replay/scripted_run.h"
@@ -135,9 +136,32 @@ void describe_lesson(const Options& options, shell::Lesson& lesson) {
   // A class list is there to pick the name from.
   lesson.ask_name = options.ask_name || !lesson.roster.empty();
   lesson.part = options.part;
-  if (lesson.journal.empty()) return;
+  lesson.class_address = options.class_address;
+  if (!lesson.class_address.empty()) {
+    // The outbox beside the journal, else where the journal would be.
+    const std::filesystem::path journal(lesson.journal);
+    const std::string data = platform::user_data_folder();
+    lesson.class_folder = journal.has_parent_path()          ? journal.parent_path().string()
+                          : !journal.empty() || data.empty() ? std::string(".")
+                                                             : data + "/algo";
+  }
+  if (lesson.journal.empty() && lesson.class_address.empty()) return;
   lesson.pupil_otherwise = platform::account_name();
   lesson.computer = platform::computer_name();
+}
+
+// Whether the trace would be written into the journal: two writers of one
+// file, each waiting for the other's lock.
+bool same_file(const std::string& trace, const std::string& journal) {
+  if (trace.empty() || journal.empty()) return false;
+  std::error_code ec;
+  if (std::filesystem::equivalent(trace, journal, ec)) return true;
+  const auto canonical = [](const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored)
+        .lexically_normal();
+  };
+  return canonical(trace) == canonical(journal);
 }
 
 }  // namespace
@@ -146,6 +170,10 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   reserve_standard_streams();
   // A reader that goes away is a write that fails (exit 74), not a silent death.
   std::signal(SIGPIPE, SIG_IGN);
+#ifdef SIGXFSZ
+  // A file-size limit is a write that fails (said, exit 74), not a death mid-line.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   text::init_messages(locale_folder());
   Options options;
   std::string error;
@@ -161,6 +189,12 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
                     EXIT_WRITE_FAILED);
     return 0;
   }
+
+  if (same_file(options.trace, journal_file(options)))
+    return refuse(
+        fill(tr("--trace and --journal name one file (\"%s\"): give each a file of its own"),
+             {options.trace}) +
+        "\n" + tr("Try \"algo --help\" for the options."));
 
   replay::KeyScript script;
   if (!options.keys.empty()) {
@@ -195,6 +229,8 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   }
 
   platform::install_machine(std::move(backend));
+  // After the trace's own handlers, which a stop still ends through.
+  platform::catch_stop_signals();
   std::optional<replay::ShotFolder> shots;
   if (!options.shots.empty()) shots = replay::ShotFolder{options.shots, replay::write_shot};
   platform::machine().driver = std::make_unique<replay::ScriptedRun>(

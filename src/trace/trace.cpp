@@ -78,6 +78,9 @@ void release_file() {
   if (const int s = stop_pending) stop_by(s);
 }
 
+// Where the file's whole lines end: -1 where it cannot tell (a pipe).
+off_t whole_lines_end() { return ::lseek(trace_fd, 0, SEEK_CUR); }
+
 bool write_buffer() {
   if (trace_fd < 0 || trace_buffered == 0) return true;
   hold_file();
@@ -89,8 +92,11 @@ bool write_buffer() {
   return written;
 }
 
-// A trace that cannot be written is closed, and the run told (trace_ok).
-void fail_trace(int err) {
+// A trace that cannot be written is closed, and the run told (trace_ok);
+// a block that went out only in part (a full disk, a file-size limit) is
+// taken back, so that the file ends in a whole line.
+void fail_trace(int err, off_t whole_up_to) {
+  if (whole_up_to >= 0) (void)::ftruncate(trace_fd, whole_up_to);
   ::close(trace_fd);
   trace_fd = -1;
   trace_buffered = 0;
@@ -100,7 +106,8 @@ void fail_trace(int err) {
 }
 
 void flush_buffer() {
-  if (!write_buffer()) fail_trace(errno);
+  const off_t whole = trace_fd >= 0 ? whole_lines_end() : -1;
+  if (!write_buffer()) fail_trace(errno, whole);
 }
 
 // Only write(2) and the signal's own default action: both are safe here.
@@ -175,8 +182,9 @@ void flush_trace() { flush_buffer(); }
 bool close_trace() {
   flush_buffer();
   if (trace_fd >= 0 && ::close(trace_fd) != 0) {
+    const int err = errno;
     trace_fd = -1;
-    fail_trace(errno);
+    fail_trace(err, -1);
   }
   trace_fd = -1;
   return trace_ok();
@@ -193,11 +201,12 @@ void trace_line(std::string_view json) {
   if (trace_buffered + n > TRACE_BUFFER_BYTES) flush_buffer();
   if (trace_fd < 0) return;
   if (n > TRACE_BUFFER_BYTES) {
+    const off_t whole = whole_lines_end();
     hold_file();
     const bool written = write_all(json.data(), json.size()) && write_all("\n", 1);
     const int err = errno;
     release_file();
-    if (!written) fail_trace(err);
+    if (!written) fail_trace(err, whole);
     return;
   }
   const std::size_t at = trace_buffered;

@@ -54,28 +54,6 @@ TEST_F(Screen, SetPaletteLoadsEveryRegisterButTheLast) {
 
 TEST_F(Screen, TheColourStartsWhite) { EXPECT_EQ(gfx::get_color(), 15); }
 
-TEST_F(Screen, WaitTimerWaitsForTheHundredthsOfATickItIsGiven) {
-  const std::uint64_t t0 = tk::clock_subticks();
-  gfx::wait_timer(0);  // the start reading and one more
-  EXPECT_EQ(tk::clock_subticks() - t0, 2u);
-
-  for (auto [n, ticks] : {std::pair{100, 1u}, {101, 2u}, {7, 1u}, {250, 3u}}) {
-    const std::uint32_t before = tk::peek_ticks();
-    gfx::wait_timer(static_cast<std::uint16_t>(n));
-    EXPECT_EQ(tk::peek_ticks() - before, ticks) << n;
-  }
-}
-
-TEST_F(Screen, AWaitAcrossMidnightEndsAtOnce) {
-  tk::TestMachine late;
-  late.clock_seconds = 24 * 3600 - 1;
-  start(late);
-  const std::uint32_t before = tk::peek_ticks();
-  ASSERT_GT(before, platform::TICKS_PER_DAY - 20);
-  gfx::wait_timer(60000);  // 600 ticks, but the count restarts first
-  EXPECT_LT(tk::peek_ticks(), 5u);
-}
-
 TEST_F(Screen, FlushDiscardsWaitingKeysAndReadKeyGivesExtendedKeysInTwoBytes) {
   tk::push_key('a');
   tk::push_extended_key(72);

@@ -2,6 +2,7 @@
 // shots read back, and replays that come out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -65,8 +66,17 @@ TEST(HeadlessRun, ARunStoppedByASignalKeepsItsTraceSoFar) {
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.front().ev, "screen");
   EXPECT_TRUE(run.drew_text("ВЫХОД"));
-  EXPECT_EQ(run.trace.back().ev, "shot");
-  EXPECT_EQ(run.trace.back().str("name"), "task");
+  // The exercise's result and its leaving come after the last shot, as
+  // when it is left.
+  const auto shot = std::find_if(run.trace.rbegin(), run.trace.rend(),
+                                 [](const auto& e) { return e.ev == "shot"; });
+  ASSERT_NE(shot, run.trace.rend());
+  EXPECT_EQ(shot->str("name"), "task");
+  const auto result =
+      std::find_if(run.trace.rbegin(), shot, [](const auto& e) { return e.ev == "result"; });
+  ASSERT_NE(result, shot);
+  EXPECT_EQ(result->str("status"), "interrupted");
+  EXPECT_EQ(run.trace.back().ev, "left");
 }
 
 TEST(HeadlessRun, ShotsHoldTheScreenBytesAndTheDacScaledToEightBits) {

@@ -167,13 +167,6 @@ TEST_F(Waits, AKeyWaitSleepsWithoutAMomentUnlessTheScriptHasOne) {
   EXPECT_EQ(read_key(), 's');
 }
 
-TEST_F(Waits, ATimerWaitSleepsToEachChangeOfTheCount) {
-  gfx::wait_timer(250);  // three changes
-  ASSERT_EQ(backend->sleeps.size(), 3u);
-  EXPECT_EQ(backend->sleeps[0], 101 * T);
-  EXPECT_EQ(backend->sleeps[2], 103 * T);
-}
-
 TEST_F(Waits, TheVerdictPauseIs101TicksAndAKeyEndsIt) {
   services::verdict_pause();
   ASSERT_EQ(backend->sleeps.size(), 1u);

@@ -1,5 +1,7 @@
 #include "services/journal.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,11 +73,43 @@ TEST(Journal, HeaderAndLinesAsSpreadsheetsReadThem) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(services::journal_line(sample(c.status), c.pupil, c.computer), c.line);
-  EXPECT_EQ(services::csv_field("a\nb"), "\"a\nb\"");
-  // What a spreadsheet would run as a formula stays text.
-  for (const char* formula : {"=1+2", "+7", "-3", "@SUM(A1)", "\tx"})
-    EXPECT_EQ(services::csv_field(formula).substr(0, 2), std::string("'") + formula[0]) << formula;
-  EXPECT_EQ(services::csv_field("=a;b"), "\"'=a;b\"");
+}
+
+// Each field as a spreadsheet must read it back: whole (whichever of ";",
+// "," or a tab it splits at) and as text (never a formula, number, date or
+// truth value).
+TEST(Journal, TextFieldsStayWholeAndStayText) {
+  struct Case {
+    std::string text, field;
+  } const cases[] = {
+      {"Петя Иванов", "Петя Иванов"},
+      {"Иванов; Петя", "\"Иванов; Петя\""},
+      {"Иванов, Петя", "\"Иванов, Петя\""},
+      {"Иванов\tПетя", "\"Иванов\tПетя\""},
+      {"Петя \"Пётр\"", "\"Петя \"\"Пётр\"\"\""},
+      {"a\nb", "\"a\nb\""},
+      {"a\rb", "\"a\rb\""},
+      {" pc ", "\" pc \""},
+      {"=1+2", "'=1+2"},
+      {"+7", "'+7"},
+      {"-3", "'-3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t=1+2", "\"'\t=1+2\""},
+      {"\rx", "\"'\rx\""},
+      {"=a;b", "\"'=a;b\""},
+      {"0123", "'0123"},
+      {"1e5", "'1e5"},
+      {"2027-01-01", "'2027-01-01"},
+      {"12:30", "'12:30"},
+      {" 5", "' 5"},
+      {".5", "'.5"},
+      {"TRUE", "'TRUE"},
+      {"ложь", "'ложь"},
+      {"Правда", "Правда"},
+      {"Аня 7Б", "Аня 7Б"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(services::csv_field(c.text), c.field) << c.text;
 }
 
 TEST(Journal, AppendsWholeLinesAfterTheHeaderOfANewFileAndEndsALineLeftOpen) {
@@ -167,6 +201,33 @@ TEST(Journal, AJournalThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
         << said;
     EXPECT_EQ(trace_of("result").size(), 2u) << path;
   }
+}
+
+// A result given while another program holds the journal's lock: said once,
+// the line kept and written with the next result once the lock is free.
+TEST(Journal, ALineThatFindsTheJournalBusyGoesInWithTheNextResult) {
+  const fs::path file = fresh_folder("busy") / "journal.csv";
+  std::ofstream(file, std::ios::binary) << HEADER;
+  const int other = ::open(file.c_str(), O_RDWR);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  fresh_machine();
+  services::keep_journal(file.string(), "Аня", "pc");
+  services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
+  ::testing::internal::CaptureStderr();
+  services::stage_begins();
+  services::stage_begins();  // the first stage skipped: a result
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read_all(file), HEADER);
+  EXPECT_NE(said.find("the journal \"" + file.string() + "\" is busy"), std::string::npos) << said;
+  EXPECT_TRUE(services::take_journal_notice());
+  EXPECT_FALSE(services::take_journal_notice());  // shown once
+  ::close(other);
+  services::answer_judged(true, "1");
+  services::end_exercise();
+  services::stop_journal();
+  const std::string text = read_all(file);
+  EXPECT_NE(text.find(";Алгоритмы. Часть 1;1;0;;0;0;0;0;пропущено\r\n"), std::string::npos) << text;
+  EXPECT_TRUE(text.ends_with(";Алгоритмы. Часть 1;2;0;;1;0;0;0;прервано\r\n")) << text;
 }
 
 TEST(Journal, ANamedPupilWinsOverTheAccountAndNoNameAtAllReadsAsWithoutAName) {

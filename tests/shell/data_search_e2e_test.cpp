@@ -163,6 +163,29 @@ TEST(DataSearch, NothingUsableAnywhereEndsWithTheCodeOfWhatStoodInTheWay) {
   }
 }
 
+// A fresh tree for the runs that drop root's rights, in the system's folder
+// for temporary files, which every account may enter: the checkout (and so
+// the build's own test folder) may lie under a folder only its owner may
+// enter (a 0700 home, a mkdtemp folder). Empty when none can be made.
+fs::path reachable_tree(const std::string& name) {
+  std::error_code ec;
+  std::string pattern = (fs::temp_directory_path(ec) / ("algo-" + name + "-XXXXXX")).string();
+  if (ec || ::mkdtemp(pattern.data()) == nullptr || ::chmod(pattern.c_str(), 0755) != 0) return {};
+  return pattern;
+}
+
+// The built program at path, its folders made: a hard link where the tree
+// shares the build's filesystem, else a copy.
+bool place_program_at(int folder, const char* path) {
+  if (linkat(AT_FDCWD, ALGO_BINARY, folder, path, 0) == 0) return true;
+  const int out = openat(folder, path, O_WRONLY | O_CREAT | O_TRUNC, 0755);
+  if (out < 0) return false;
+  std::ifstream in(ALGO_BINARY, std::ios::binary);
+  const std::string data((std::istreambuf_iterator<char>(in)), {});
+  const bool written = write(out, data.data(), data.size()) == static_cast<ssize_t>(data.size());
+  return close(out) == 0 && written;
+}
+
 // A run of the program at program (a path relative to cwd, or absolute) from
 // cwd with a key script, as an ordinary user: root runs it as nobody, since
 // permissions do not hold it back.
@@ -202,7 +225,8 @@ TEST(DataSearch, AnUnreadableFileOrAFolderThatMayNotBeSearchedIsPassedBy) {
     bool unreadable_file;  // else the current folder may not be searched
   } const cases[] = {{"unreadable", true}, {"unsearchable", false}};
   for (const Case& c : cases) {
-    const fs::path tree = fresh_tree(c.name);
+    const fs::path tree = reachable_tree(c.name);
+    ASSERT_FALSE(tree.empty());
     ASSERT_TRUE(place_program(tree / "bin/algo"));
     copy_res(tree / "share/algo/algo.res");
     std::ofstream(tree / "esc.keys") << "Esc\n";
@@ -226,6 +250,7 @@ TEST(DataSearch, AnUnreadableFileOrAFolderThatMayNotBeSearchedIsPassedBy) {
                            " (Permission denied), " + fs::canonical(tree / "bin").string() +
                            " (not there)\n")
         << c.name;
+    fs::remove_all(tree);
   }
 }
 
@@ -244,7 +269,8 @@ int deep_folder(const fs::path& base, int levels) {
 }
 
 TEST(DataSearch, AProgramBeneathAVeryLongPathFindsItsInstalledData) {
-  const fs::path tree = fresh_tree("long");
+  const fs::path tree = reachable_tree("long");
+  ASSERT_FALSE(tree.empty());
   // Two links of 12 levels each lead there, so that the path the program is
   // started by stays short.
   const int middle = deep_folder(tree, 12);
@@ -256,7 +282,7 @@ TEST(DataSearch, AProgramBeneathAVeryLongPathFindsItsInstalledData) {
   ASSERT_EQ(symlinkat(twelve.c_str(), middle, "on"), 0);
   fs::create_symlink(twelve, tree / "to");
   ASSERT_EQ(mkdirat(deep, "bin", 0755), 0);
-  ASSERT_EQ(linkat(AT_FDCWD, ALGO_BINARY, deep, "bin/algo", 0), 0) << std::strerror(errno);
+  ASSERT_TRUE(place_program_at(deep, "bin/algo")) << std::strerror(errno);
   ASSERT_EQ(mkdirat(deep, "share", 0755), 0);
   ASSERT_EQ(mkdirat(deep, "share/algo", 0755), 0);
   {

@@ -56,6 +56,9 @@ TEST(CommandLine, TheOptionsOfALesson) {
   EXPECT_EQ(o.journal, NO_JOURNAL);
 }
 
+constexpr const char* BAD_PUPIL =
+    "--pupil needs a name in UTF-8 (the one given holds bytes that are not)";
+
 TEST(CommandLine, BadCommandLines) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--frobnicate"}, "unknown option \"--frobnicate\""},
@@ -70,6 +73,11 @@ TEST(CommandLine, BadCommandLines) {
       {{"--journal"}, "--journal needs a value"},
       {{"--journal="}, "--journal needs a file name"},
       {{"--pupil", ""}, "--pupil needs a name"},
+      // Bytes that are not UTF-8: a stray one, a cut sequence, an overlong form, a surrogate.
+      {{"--pupil", "\xFF"}, BAD_PUPIL},
+      {{"--pupil", "Пет\xD1"}, BAD_PUPIL},
+      {{"--pupil", "\xC0\xAF"}, BAD_PUPIL},
+      {{"--pupil", "\xED\xA0\x80"}, BAD_PUPIL},
       {{"--ask-name=yes"}, "--ask-name takes no value"},
       {{"--part", "0"}, "--part needs an exercise number from 1 to 6 (got \"0\")"},
       {{"--part", "7"}, "--part needs an exercise number from 1 to 6 (got \"7\")"},
@@ -109,6 +117,23 @@ TEST(CommandLine, HelpVersionAndRefusals) {
   EXPECT_EQ(start_with({"--bogus"}), 64);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("unknown option \"--bogus\""),
             std::string::npos);
+
+  // One file for the trace and the journal, however it is named: refused
+  // before either is touched.
+  const std::string here = (std::filesystem::current_path() / "same-file.txt").string();
+  for (const std::string& journal :
+       {std::string("same-file.txt"), std::string("./same-file.txt"), here}) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(start_with({"--headless", "--trace", "same-file.txt", "--journal", journal}), 64);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("--trace and --journal name one file"),
+              std::string::npos)
+        << journal;
+    EXPECT_FALSE(std::filesystem::exists("same-file.txt"));
+  }
+  // A valid name with the replacement character is a name.
+  Options o;
+  std::string error;
+  EXPECT_TRUE(parse({"--pupil", "Аня \xEF\xBF\xBD"}, o, error)) << error;
 
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(start_with({"--headless", "--keys", "no-such-script.txt"}), 64);

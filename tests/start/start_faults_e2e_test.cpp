@@ -152,7 +152,9 @@ TEST(StartFaults, ATraceIntoAPipeWorksUntilItsReaderGoesAway) {
   ASSERT_GT(whole.size(), 1u << 20);
   for (const bool reads_all : {true, false}) {
     int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
+    // Closed at the program's start but for the copy as descriptor 5 (which
+    // pipe may itself have given as either end).
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
     std::string got;
     std::thread reader([&] {
       char c;
@@ -165,8 +167,10 @@ TEST(StartFaults, ATraceIntoAPipeWorksUntilItsReaderGoesAway) {
     });
     const int pid = testing_support::start_program(
         dir, run_with({"--trace", "/dev/fd/5", "--shots", "shots"}), [&] {
-          dup2(ends[1], 5);
-          close(ends[0]);
+          if (ends[1] == 5)
+            fcntl(5, F_SETFD, 0);
+          else
+            dup2(ends[1], 5);
         });
     close(ends[1]);
     fs::remove(dir / "shots/final.png");

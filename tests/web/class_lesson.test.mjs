@@ -17,10 +17,11 @@ import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
-import * as AlgoJournal from '../../web/journal.js';
+import {webModule} from './generated.mjs';
 import {launchChromiumBrowser, pausedPage} from './chromium.mjs';
 import {CLOSE_GRADE, playSteps, ROUTES, stepsOf} from './routes.mjs';
 
+const AlgoJournal = await webModule('journal.js');
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const webBuild = process.env.ALGO_WEB_BUILD || join(root, 'build-web');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');

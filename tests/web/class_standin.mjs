@@ -11,7 +11,9 @@ import {appendFileSync, existsSync, readFileSync, statSync, writeFileSync} from 
 import {createServer} from 'node:http';
 import {extname, join, normalize, resolve} from 'node:path';
 
-import * as AlgoJournal from '../../web/journal.js';
+import {webModule} from './generated.mjs';
+
+const AlgoJournal = await webModule('journal.js');
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
                '.css': 'text/css; charset=utf-8', '.svg': 'image/svg+xml', '.png': 'image/png'};

@@ -4,7 +4,9 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import * as journal from '../../web/journal.js';
+import {webModule} from './generated.mjs';
+
+const journal = await webModule('journal.js');
 
 const RESULT = {ev: 'result', part: 'part2', caption: 'Алгоритмы. Часть 2', stage: 1, status: 'graded',
                 errors: 1, grade: 4, right: 5, wrong: 1, hints: 0, seconds: 53, date: '2027-01-09',

@@ -5,7 +5,8 @@
 // - sizes of site/, gzipped as a server that compresses would send them
 //   (the files already gzipped and the PNGs as they are);
 // - "menu drawn": from navigation to the moment the canvas first equals the
-//   menu's picture, cold (a fresh browser context each load), median of 9
+//   menu's picture (waited for through CDP, nothing injected into the page
+//   but the instrument), cold (a fresh browser context each load), median of 9
 //   loads, at full speed and with the CPU 6 times slower and a link of
 //   1.6 Mbit/s with 150 ms latency, from a server that compresses nothing
 //   and from one that gzips;
@@ -125,6 +126,19 @@ function instrument(hash) {
   };
 }
 
+// Waits for an expression of the page to hold, asked every 100 ms through
+// CDP's Runtime.evaluate: a short call each time, where Playwright's
+// waitForFunction would inject its own script into the page during the load
+// and run it on the page's main thread, inside the time measured.
+async function until(cdp, expression, what) {
+  for (let i = 0; i < 600; ++i) {
+    const {result} = await cdp.send('Runtime.evaluate', {expression, returnByValue: true});
+    if (result.value === true) return;
+    await sleep(100);
+  }
+  throw new Error('timed out waiting for ' + what);
+}
+
 const chromium = await launchChromiumBrowser();
 const SLOW = {cpu: 6, network: {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8,
                                 uploadThroughput: 1.6e6 / 8}};
@@ -139,9 +153,8 @@ async function openMeasured(url, {cpu = 1, network = null} = {}) {
   }
   if (cpu !== 1) await cdp.send('Emulation.setCPUThrottlingRate', {rate: cpu});
   await page.goto(url, {waitUntil: 'commit'});
-  await page.waitForFunction(() => window.algoMeasured?.menuMs !== undefined, null,
-                             {polling: 100, timeout: 60000});
-  return {context, page};
+  await until(cdp, 'window.algoMeasured?.menuMs !== undefined', 'the menu of ' + url);
+  return {context, page, cdp};
 }
 
 const PAGES = {page: '', minimal: 'minimal.html'};
@@ -208,11 +221,12 @@ async function idleCpu(seconds = 20) {
 const idle = {blank: [], menu: [], cursor: [], minimal: []};
 const probeContext = await chromium.newContext();
 const probe = await probeContext.newPage();
+const probeCdp = await probeContext.newCDPSession(probe);
 for (let round = 0; round < 3; ++round) {
   await probe.goto('about:blank');
   idle.blank.push(await idleCpu());
   await probe.goto(base('plain'));
-  await probe.waitForFunction(() => document.body.dataset.firstDrawMs, null, {polling: 100});
+  await until(probeCdp, '!!document.body.dataset.firstDrawMs', 'the menu');
   idle.menu.push(await idleCpu());
   await probe.focus('#screen');
   await probe.keyboard.press('ArrowDown');

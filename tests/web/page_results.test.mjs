@@ -10,7 +10,7 @@ import {after, before, test} from 'node:test';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {serve} from '../../web/serve.mjs';
-import {launchChromium, pausedPage} from './chromium.mjs';
+import {launchChromium, pausedPage, watchedPage} from './chromium.mjs';
 import {CLOSE_GRADE, playSteps, ROUTES, stepsOf} from './routes.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -29,8 +29,9 @@ after(async () => {
   server?.close();
 });
 
-async function playPart(url, part) {
+async function playPart(url, part, init) {
   const {page, errors} = await pausedPage(browser.context);
+  if (init) await page.addInitScript(init);
   await page.goto(url);
   await page.waitForFunction(() => document.body.dataset.firstDrawMs);
   const cdp = await page.context().newCDPSession(page);
@@ -85,6 +86,50 @@ for (const where of ['site', 'algo.html']) {
     // The dialog's close event, a moment after the click, gives the screen the keys again.
     await page.waitForFunction(() => document.activeElement?.id === 'screen', null,
                                {timeout: 5000});
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+// The browser's storage full: the result is said lost under the screen and
+// offered for download at once (from the page's memory), the play going on.
+test('site: a result the browser cannot keep is offered at once', async () => {
+  const {page, errors} = await playPart(`${site}?part=4&clock=${ROUTES[4].clock}&pupil=Full`, 4, () => {
+    Storage.prototype.setItem = () => {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  assert.match(await page.textContent('#messages'), /Результат не сохранён в браузере \(QuotaExceededError\)/);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#results-save')]);
+  const lines = readFileSync(await download.path(), 'utf8').split('\r\n');
+  assert.equal(lines[1].split(';')[2], 'Full');
+  await page.click('#results-open');
+  assert.equal((await tableRows(page)).length, 1);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// A damaged store is shown as such and can be cleared; its good rows show.
+const DAMAGED = [
+  {kept: '[null]', rows: 0},
+  {kept: '{"rows": 1}', rows: 0},
+  {kept: 'not json', rows: 0},
+  {kept: '[1, "x", {"date": "2026-01-05", "pupil": "Оля", "grade": 4}]', rows: 1},
+];
+for (const {kept, rows} of DAMAGED) {
+  test(`site: a damaged store ${kept}`, async () => {
+    const {page, errors} = await watchedPage(browser.context);
+    await page.goto(site + '?pupil=x');
+    await page.evaluate(value => localStorage.setItem('algo.results', value), kept);
+    await page.click('#results-open');
+    assert.ok(await page.isVisible('#results'));
+    assert.equal((await tableRows(page)).length, rows);
+    assert.match(await page.textContent('#results .empty'), /повреждены/);
+    assert.ok(await page.isEnabled('#results .clear'));
+    page.once('dialog', d => d.accept());
+    await page.click('#results .clear');
+    assert.equal(await page.evaluate(() => localStorage.getItem('algo.results')), null);
+    assert.match(await page.textContent('#results .empty'), /Результатов пока нет/);
     assert.deepEqual(errors, []);
     await page.close();
   });

@@ -2,7 +2,8 @@
 # The window's journal on a private Xvfb: kept in $XDG_DATA_HOME/algo (else
 # ~/.local/share/algo) without being asked, none with --journal none, and
 # --part with --pupil and --journal FILE: Esc in the lone exercise ends the
-# program, its result in the file under the pupil's name.
+# program, its result in the file under the pupil's name; a stop signal
+# inside an exercise leaves its line too.
 # Usage: window_journal.sh ALGO_BINARY ALGO_RES
 # Exit 77: Xvfb missing.
 set -uo pipefail
@@ -50,5 +51,23 @@ run alone "XDG_DATA_HOME=$work/unused" -- --keys alone.keys --part 1 --pupil А�
 grep -q ';Аня;.*;Алгоритмы. Часть 1;1;.*;прервано' "$work/class/journal.csv" 2>/dev/null ||
   fail "--part 1 --pupil: no line of Аня's Часть 1"
 [ ! -e "$work/unused" ] || fail "--journal FILE: the default journal was written too"
+
+# A stop signal inside an exercise leaves its «прервано» line, as F10 and
+# closing the window do, and still ends the run by the signal: also inside
+# Часть 3, whose choice waits for a key with nothing else due.
+for case in "TERM:wait 9 Enter:1" "HUP:wait 9 Enter:1" "TERM:wait 9 Down Down Enter:3"; do
+  IFS=: read -r signal keys part <<<"$case"
+  printf '%s\n' "$keys" >inside.keys
+  env SDL_RENDER_DRIVER=software timeout 30 "$algo" --keys inside.keys --pupil Петя \
+    --journal "$work/$signal$part.csv" >"$signal.out" 2>"$signal.err" &
+  pid=$!
+  sleep 1.5
+  kill -"$signal" "$pid"
+  wait "$pid"
+  rc=$?
+  [ "$rc" -eq $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal in Часть $part: exit code $rc"
+  grep -q ";Петя;.*;Алгоритмы. Часть $part;1;.*;прервано" "$work/$signal$part.csv" 2>/dev/null ||
+    fail "SIG$signal inside Часть $part: no «прервано» line"
+done
 
 finish "the window's journal: where it should be, and none when told"

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "example_arithmetic.h"
 #include "exercises/flowchart/example_catalogue.h"
 #include "exercises/matching/match_tables.h"
 #include "exercises/ordering/task_catalogue.h"
@@ -26,6 +27,10 @@ namespace fc = exercises::flowchart;
 namespace mt = exercises::matching;
 namespace ord = exercises::ordering;
 namespace ser = exercises::series;
+using tools::apply;
+using tools::number;
+using tools::order_remark;
+using tools::value_of;
 
 std::string utf8(std::string_view cp866_text) { return cp866::to_utf8(cp866_text); }
 
@@ -56,55 +61,6 @@ bool failed = false;
 void mismatch(const std::string& what) {
   std::fprintf(stderr, "answers: %s\n", what.c_str());
   failed = true;
-}
-
-// --- arithmetic of the catalogues -------------------------------------------
-
-int number(std::string_view s) {
-  int n = 0;
-  for (char c : s) n = n * 10 + (c - '0');
-  return n;
-}
-
-// One operation ("*2") applied to n; nothing when a division is not exact.
-std::optional<int> apply(int n, char op, int operand) {
-  switch (op) {
-    case '+':
-      return n + operand;
-    case '-':
-      return n - operand;
-    case '*':
-      return n * operand;
-    case '/':
-      if (operand == 0 || n % operand != 0) return std::nullopt;
-      return n / operand;
-  }
-  return std::nullopt;
-}
-
-std::optional<int> apply(int n, std::string_view operation) {
-  return apply(n, operation[0], number(operation.substr(1)));
-}
-
-bool multiplies(char op) { return op == '*' || op == '/'; }
-
-// a op1 b op2 c under the usual order of operations.
-std::optional<int> value_of(const fc::FlowExample& e) {
-  const std::string_view s1 = e.first_step.text(), s2 = e.second_step.text();
-  const int a = number(e.start_value.text());
-  if (multiplies(s2[0]) && !multiplies(s1[0])) {
-    const auto bc = apply(number(s1.substr(1)), s2);
-    if (!bc) return std::nullopt;
-    return apply(a, s1[0], *bc);
-  }
-  const auto ab = apply(a, s1);
-  return ab ? apply(*ab, s2) : std::nullopt;
-}
-
-// The blocks applied one after the other, top to bottom.
-std::optional<int> step_by_step(const fc::FlowExample& e) {
-  const auto ab = apply(number(e.start_value.text()), e.first_step.text());
-  return ab ? apply(*ab, e.second_step.text()) : std::nullopt;
 }
 
 // The rule of a row of numbers, described from the numbers themselves: the
@@ -221,10 +177,7 @@ std::string remark(const fc::FlowExample& e) {
   const auto value = value_of(e);
   if (!value || std::to_string(*value) != e.answer.text())
     mismatch(example_text(e) + ": the stored answer is not its value");
-  const auto blocks = step_by_step(e);
-  if (blocks && blocks == value) return "";
-  return blocks ? "по блокам подряд вышло бы " + std::to_string(*blocks)
-                : "по блокам подряд не делится нацело";
+  return order_remark(e);
 }
 
 // The blocks top to bottom; "*" escaped, as Markdown would read it as emphasis.

@@ -1,6 +1,6 @@
 // fontc: compiles the glyph source of the built-in stroked font.
 //   fontc GLYPHS OUT.cpp OUT.bin     writes the C++ source and the font file
-// (font_preview, beside it, prints glyphs as text.)
+// (tools/specimen/font_preview prints glyphs as text.)
 #include <cstdio>
 #include <fstream>
 #include <iostream>

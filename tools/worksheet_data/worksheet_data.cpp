@@ -11,6 +11,7 @@
 #include "exercises/ordering/task_catalogue.h"
 #include "exercises/series/series_catalogue.h"
 #include "text/cp866.h"
+#include "tools/answers/example_arithmetic.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ std::string flowchart(const std::array<exercises::flowchart::ExampleSet, 3>& set
       for (std::uint8_t k = 0; k < f::BLOCK_COUNT; ++k)
         labels += (k ? "," : "") + quoted(f::block_label(static_cast<f::BlockKind>(k), e));
       out += "{\"example\":" + quoted(f::example_text(e)) +
-             ",\"answer\":" + quoted(e.answer.text()) + ",\"blocks\":" + labels + "]}";
+             ",\"answer\":" + quoted(e.answer.text()) + ",\"blocks\":" + labels +
+             "],\"remark\":\"" + tools::order_remark(e) + "\"}";
     }
   return out + "]";
 }

@@ -13,7 +13,7 @@ const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d',
 const params = new URLSearchParams(location.search);
 const encoder = new TextEncoder();
 
-/** The page's results (page_results.js): its arguments and the run's end.
+/** The page's results (results.js): its arguments and the run's end.
  * @typedef {{arguments(): string[], ended(): void}} Results */
 
 /** @type {any} the running instance */

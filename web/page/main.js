@@ -1,18 +1,14 @@
 // The program's page: loads the program and runs it (loader.js), hands it
 // the keys (keys.js), keeps its screen 4:3 (layout.js), goes fullscreen
-// (fullscreen.js) and keeps its results (page_results.js).
+// (fullscreen.js) and keeps its results (results.js).
 // @ts-check
-import './globals.js';
-import '../scorm.js';
-import '../page_results.js';
-
 import {byId} from './dom.js';
 import {toggleFullscreen, updateHint} from './fullscreen.js';
 import {fillPad, listenKeys} from './keys.js';
 import {layout} from './layout.js';
 import {chooseKeys, onState, run, sendKey} from './loader.js';
+import {results} from './results.js';
 
-const results = globalThis.AlgoResults;
 const body = document.body;
 const stage = byId('stage');
 const frame = byId('frame');
