@@ -4,7 +4,7 @@
 
 /** @typedef {(code: string, key: string, modifiers: number) => number} SendKey */
 
-/** The modifiers as the program takes them (browser.cpp).
+/** The modifiers as the program takes them (src/platform/browser/).
  * @param {KeyboardEvent} e */
 export function modifiersOf(e) {
   return (e.shiftKey ? 1 : 0) | (e.ctrlKey || e.metaKey ? 2 : 0) | (e.altKey ? 4 : 0) |

@@ -1,6 +1,6 @@
 // The program's run in the page: its files, key script and class list, its
 // arguments, its side of the page (waits, drawing, its lines, its end) and
-// the keys it is handed. The program's side is src/platform/browser.cpp.
+// the keys it is handed. The program's side is src/platform/browser/browser.cpp.
 // @ts-check
 import * as files from '../program_files.js';
 import {byId} from './dom.js';
