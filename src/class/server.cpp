@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "class/batch.h"
+#include "class/connection.h"
 #include "class/hub.h"
 #include "class/ledger.h"
 #include "class/qr.h"
@@ -31,7 +32,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t MAX_BODY = 64 * 1024;
 constexpr std::size_t MAX_CONNECTIONS = 256;
 constexpr std::size_t MAX_HEADERS = 64;
 constexpr int BACKLOG = 128;
@@ -123,7 +123,7 @@ struct Server::Impl {
   ServerSettings settings;
   Ledger& ledger;
   Hub& hub;
-  httplib::Server http;
+  GuardedServer http;
   std::intptr_t listening = -1;
   int bound_port = 0;
   RateLimit per_address{200, 400};
@@ -182,16 +182,15 @@ struct Server::Impl {
       platform::prepare_listening_socket(listening);
     });
     http.set_tcp_nodelay(true);
-    // One request per connection: a body left unread (refused) would be read
-    // as the next request's line, which the library grows without bound; and
-    // no thread waits on an idle kept-alive connection.
-    http.set_keep_alive_max_count(1);
-    http.set_keep_alive_timeout(1);
+    // Each read within 1 s; the connection (class/connection.h) takes one
+    // request each, so no thread waits on an idle kept-alive connection.
     http.set_read_timeout(1, 0);
     http.set_write_timeout(5, 0);
     http.set_payload_max_length(MAX_BODY);
-    http.set_default_headers(
-        {{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
+    httplib::Headers every_answer;
+    for (const auto& [name, value] : EVERY_ANSWER_HEADERS)
+      every_answer.emplace(std::string(name), std::string(value));
+    http.set_default_headers(std::move(every_answer));
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       if (req.headers.size() > MAX_HEADERS) {
         refuse(res, 431, "too many header lines");

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "class/connection.h"
 #include "raw_http.h"
 #include "server_fixture.h"
 
@@ -32,6 +33,24 @@ std::string long_name(int chars) {
   return s;
 }
 
+std::string kb(int n) { return std::string(static_cast<std::size_t>(n) * 1024, 'a'); }
+
+std::string long_header_line(int kbs) {
+  return "GET /ok.txt HTTP/1.1\r\nHost: x\r\nX-Long: " + kb(kbs) + "\r\nConnection: close\r\n\r\n";
+}
+
+std::string long_request_line(int kbs) {
+  return "GET /ok.txt?" + kb(kbs) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+}
+
+// A request for /ok.txt whose header is exactly size bytes, in lines of
+// about 4 KB (the library's own limit of a line is 8 KB).
+std::string header_of(std::size_t size) {
+  std::string h = "GET /ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+  while (size - h.size() > 4096 + 64) h += "X-Pad: " + std::string(4096 - 9, 'a') + "\r\n";
+  return h + "X-End: " + std::string(size - h.size() - 11, 'a') + "\r\n\r\n";
+}
+
 struct Hostile {
   const char* what;
   std::string request;
@@ -46,6 +65,9 @@ std::vector<Hostile> hostile_requests() {
   std::string many_headers = "GET /ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
   for (int i = 0; i < 100; ++i) many_headers += "X-" + std::to_string(i) + ": y\r\n";
   many_headers += "\r\n";
+  std::string many_long_lines = "GET /ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+  for (int i = 0; i < 20; ++i) many_long_lines += "X-" + std::to_string(i) + ": " + kb(1) + "\r\n";
+  many_long_lines += "\r\n";
   return {
       {"the right request", post(SEND, good_batch()), 200, "\"ack\":[\"k3J9xQ2m-1\"]"},
       {"a wrong class code", post("/api/send?class=ZZZZZZ", good_batch()), 403, ""},
@@ -95,6 +117,11 @@ std::vector<Hostile> hostile_requests() {
       {"a hidden file", get("/.hidden"), 404, ""},
       {"an unknown request", get("/api/results"), 404, ""},
       {"too many header lines", many_headers, 431, ""},
+      {"a header line of 1 MB", long_header_line(1024), 431, ""},
+      {"a request line of 100 KB", long_request_line(100), 414, ""},
+      {"a header of 20 KB in lines of 1 KB", many_long_lines, 431, ""},
+      {"a header of 16 KB", header_of(algo_class::MAX_HEADER), 200, "ok"},
+      {"a header of 16 KB and a byte", header_of(algo_class::MAX_HEADER + 1), 431, ""},
   };
 }
 
@@ -196,6 +223,34 @@ TEST_F(ClassServer, SlowClientsHoldOnlyTheirOwnThreads) {
   RawConnection silent(server->port());
   ASSERT_TRUE(silent.send("GET /ok.txt HTTP/1.1\r\nHost: x\r\n"));
   EXPECT_TRUE(silent.closed_within(5s));
+}
+
+TEST_F(ClassServer, ManyLongLinesAtOnceAreEachRefusedWhileAPupilIsServed) {
+  constexpr int CONNECTIONS = 32;
+  std::vector<int> statuses(CONNECTIONS);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < CONNECTIONS; ++i)
+    clients.emplace_back([&, i] {
+      statuses[static_cast<std::size_t>(i)] = status_of(
+          exchange(server->port(), i % 2 ? long_header_line(1024) : long_request_line(1024)));
+    });
+  EXPECT_EQ(status_of(exchange(server->port(), post(SEND, good_batch()))), 200);
+  for (auto& t : clients) t.join();
+  for (int i = 0; i < CONNECTIONS; ++i)
+    EXPECT_EQ(statuses[static_cast<std::size_t>(i)], i % 2 ? 431 : 414) << i;
+}
+
+TEST_F(ClassServer, AHeaderTrickledByteByByteIsCutAtTheRequestsDeadline) {
+  RawConnection c(server->port());
+  ASSERT_TRUE(c.send("GET /ok.txt HTTP/1.1\r\nX-Slow: "));
+  // Each byte well within the read timeout, the whole far beyond the deadline.
+  const auto start = std::chrono::steady_clock::now();
+  bool closed = false;
+  while (!closed && std::chrono::steady_clock::now() - start < 15s) {
+    closed = !c.send("a") || c.closed_within(400ms);
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 12s);
 }
 
 TEST_F(ClassServer, AFloodFromOneAddressIsThrottledAndThenServedAgain) {
