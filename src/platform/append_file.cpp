@@ -172,6 +172,22 @@ int append_whole_line(const std::string& path, std::string_view line, std::strin
   return fd.close();
 }
 
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int FileLock::lock(const std::string& path) {
+  if (fd_ >= 0) return 0;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+  if (fd < 0) return errno;
+  if (const int err = platform::lock(fd); err != 0) {
+    ::close(fd);
+    return err == ENOLCK ? 0 : err;
+  }
+  fd_ = fd;
+  return 0;
+}
+
 std::string append_error_text(int err) {
   switch (err) {
     case ELOOP:
