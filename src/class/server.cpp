@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <condition_variable>
 #include <ctime>
@@ -107,6 +108,20 @@ bool loopback(const std::string& address) {
   return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
 }
 
+// The host a request names (its Host without the port) is this computer
+// under a name only it has: a page from elsewhere whose name was turned to
+// 127.0.0.1 (DNS rebinding) names its own.
+bool names_this_computer(std::string_view host) {
+  if (host.starts_with("[")) {
+    host = host.substr(0, host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  std::string lower(host);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "127.0.0.1" || lower == "localhost" || lower == "[::1]";
+}
+
 std::string clock_text() {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
@@ -155,8 +170,14 @@ struct Server::Impl {
     listening = -1;
   }
 
+  // From this computer, to this computer by its own name, with the key.
+  bool teacher_request(const httplib::Request& req) const {
+    return loopback(req.remote_addr) && names_this_computer(req.get_header_value("Host")) &&
+           same_secret(req.get_param_value("key"), settings.key);
+  }
+
   bool teacher(const httplib::Request& req, httplib::Response& res) {
-    if (!loopback(req.remote_addr) || !same_secret(req.get_param_value("key"), settings.key)) {
+    if (!teacher_request(req)) {
       refuse(res, 403, "forbidden");
       return false;
     }
@@ -197,9 +218,8 @@ struct Server::Impl {
         return httplib::Server::HandlerResponse::Handled;
       }
       // The teacher's page is not throttled; everyone else is, per address.
-      const bool teacher_request = req.path.starts_with("/api/teacher/") &&
-                                   same_secret(req.get_param_value("key"), settings.key);
-      if (!teacher_request && !per_address.allow(req.remote_addr)) {
+      const bool teacher = req.path.starts_with("/api/teacher/") && teacher_request(req);
+      if (!teacher && !per_address.allow(req.remote_addr)) {
         res.set_header("Retry-After", "1");
         refuse(res, 429, "too many requests");
         return httplib::Server::HandlerResponse::Handled;
@@ -354,7 +374,7 @@ struct Server::Impl {
 
   void site(const httplib::Request& req, httplib::Response& res) {
     const std::string file = site_file(settings.site_root, req.path);
-    if (file.empty()) return refuse(res, 404, "not found");
+    if (file.empty() || teachers_only(file)) return refuse(res, 404, "not found");
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
@@ -372,6 +392,14 @@ struct Server::Impl {
           if (got <= 0) return false;
           return sink.write(buffer, static_cast<std::size_t>(got));
         });
+  }
+
+  // The journal and its ids, should the teacher keep them in the site's folder.
+  bool teachers_only(const std::string& file) const {
+    std::error_code ec;
+    for (const std::string& own : {ledger.journal_path(), ledger.ids_path()})
+      if (std::filesystem::equivalent(file, own, ec)) return true;
+    return false;
   }
 
   std::string pupils_address() const {

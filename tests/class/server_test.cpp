@@ -25,6 +25,13 @@ std::string with_key(const std::string& path, const std::string& key = KEY) {
   return path + "?key=" + key;
 }
 
+// The request with its Host line naming host instead ("" leaves it out).
+std::string with_host(std::string request, const std::string& host) {
+  const std::string line = "Host: 127.0.0.1\r\n";
+  const auto at = request.find(line);
+  return request.replace(at, line.size(), host.empty() ? "" : "Host: " + host + "\r\n");
+}
+
 std::string good_batch() { return batch(DEVICE, result_event(DEVICE + "-1")); }
 
 std::string long_name(int chars) {
@@ -101,6 +108,12 @@ std::vector<Hostile> hostile_requests() {
       {"an unknown part",
        post(SEND, batch(DEVICE, R"({"id":"k3J9xQ2m-6","ev":"here","pupil":"A","part":"part9"})")),
        200, "\"refused\":[\"k3J9xQ2m-6\"]"},
+      {"the teacher's key from another host name (DNS rebinding)",
+       with_host(get(with_key("/api/teacher/info")), "evil.example:8080"), 403, ""},
+      {"the teacher's stop from another host name",
+       with_host(post(with_key("/api/teacher/stop"), ""), "evil.example"), 403, ""},
+      {"the teacher's stream without a Host", with_host(get(with_key("/api/teacher/events")), ""),
+       403, ""},
       {"a forged teacher key",
        get(with_key("/api/teacher/info", "0123456789abcdef0123456789abcdee")), 403, ""},
       {"no teacher key", get("/api/teacher/events"), 403, ""},
@@ -150,6 +163,27 @@ TEST_F(ClassServer, RefusesEachHostileRequestAndServesTheRest) {
   EXPECT_EQ(count_in(server->journal(), "Аня"), 0);
 }
 
+TEST_F(ClassServer, TheTeachersKeyWorksUnderEveryNameOfThisComputer) {
+  for (const char* host :
+       {"127.0.0.1", "localhost", "LocalHost:8080", "127.0.0.1:8080", "[::1]:80"}) {
+    EXPECT_EQ(
+        status_of(exchange(server->port(), with_host(get(with_key("/api/teacher/info")), host))),
+        200)
+        << host;
+  }
+}
+
+TEST(ClassServerJournal, AJournalInsideTheSiteIsNeverServed) {
+  const auto dir = fresh_dir();
+  RunningServer server(dir, 0, "site/class.csv");
+  ASSERT_TRUE(server.bound());
+  EXPECT_EQ(status_of(exchange(server.port(), post(SEND, good_batch()))), 200);
+  ASSERT_EQ(count_in(server.journal(), "Маша Иванова"), 1);
+  EXPECT_EQ(status_of(exchange(server.port(), get("/class.csv"))), 404);
+  EXPECT_EQ(status_of(exchange(server.port(), get("/class.ids"))), 404);
+  EXPECT_EQ(status_of(exchange(server.port(), get("/ok.txt"))), 200);
+}
+
 TEST_F(ClassServer, ServesTheSiteWithTypesAndTheHtmlWithItsPolicy) {
   struct Case {
     const char* path;
@@ -166,6 +200,9 @@ TEST_F(ClassServer, ServesTheSiteWithTypesAndTheHtmlWithItsPolicy) {
     EXPECT_EQ(answer.find("Content-Security-Policy") != std::string::npos,
               std::string(c.type) == "text/html")
         << c.path;
+    // The teacher's page holds its key in its address: no link or request
+    // from a page tells it on.
+    EXPECT_NE(answer.find("Referrer-Policy: no-referrer"), std::string::npos) << c.path;
   }
 }
 
@@ -311,6 +348,32 @@ TEST_F(ClassServer, AnOpenStreamEndsWhenNewerStreamsTakeItsPlace) {
   // The oldest (a reloaded page's) is closed; its thread is free again.
   EXPECT_TRUE(streams.front()->closed_within(2s));
   EXPECT_EQ(server->hub().streams_open(), algo_class::Hub::MAX_STREAMS);
+}
+
+TEST_F(ClassServer, AFloodOfDevicesDoesNotSwellWhoIsHere) {
+  // One pupil with the class code, a new device in each request: the
+  // teacher's list of who is here stays a class's size.
+  constexpr int DEVICES = 600;
+  for (int i = 0; i < DEVICES; ++i) {
+    const std::string device = "flood" + std::to_string(100000 + i);
+    const std::string answer = exchange(
+        server->port(),
+        post(SEND, batch(device, R"({"id":")" + device + R"(-1","ev":"here","pupil":"X"})")));
+    ASSERT_EQ(status_of(answer), 200) << i << answer;
+    if (i % 150 == 149) std::this_thread::sleep_for(1s);  // within the address's rate
+  }
+  EXPECT_LE(server->hub().pupils_here(), algo_class::Hub::MAX_HERE);
+  RawConnection stream(server->port());
+  ASSERT_TRUE(stream.send(get(with_key("/api/teacher/events"))));
+  const std::string seen = stream.read_all(300ms);
+  const auto presence = seen.rfind("event: presence");
+  ASSERT_NE(presence, std::string::npos);
+  const auto end = seen.find("\n\n", presence);
+  int listed = 0;
+  for (auto at = seen.find("\"pupil\"", presence); at < end; at = seen.find("\"pupil\"", at + 1))
+    ++listed;
+  EXPECT_LE(listed, static_cast<int>(algo_class::Hub::MAX_HERE));
+  EXPECT_GT(listed, 0);
 }
 
 TEST_F(ClassServer, StopsWhileStreamsWait) {
