@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/system.h"
 #include "text/messages.h"
 
 namespace start {
@@ -63,7 +64,7 @@ TEST(Settings, LaterWinsSoTheCommandLineWinsOverTheFiles) {
   ASSERT_TRUE(apply("journal = /etc-wide.csv\npart = 2", o, error));
   ASSERT_TRUE(apply("journal = ~/mine.csv", o, error));  // the account's file
   ASSERT_TRUE(parse_arguments({"--part", "5"}, o, error));
-  EXPECT_EQ(o.journal, std::string(std::getenv("HOME")) + "/mine.csv");
+  EXPECT_EQ(o.journal, platform::system::home_folder() + "/mine.csv");
   EXPECT_EQ(o.part, 5);
 }
 
