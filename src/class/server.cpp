@@ -143,6 +143,7 @@ struct Server::Impl {
   int bound_port = 0;
   RateLimit per_address{200, 400};
   RateLimit per_device{10, 30};
+  RateLimit events_per_address{EVENTS_PER_SECOND, EVENTS_BURST};
   std::mutex answers_mutex;
   std::unordered_set<std::string> answers_seen;
   // run() and stop() from two threads: a stop before the library's loop has
@@ -306,7 +307,9 @@ struct Server::Impl {
     if (!read) return refuse(res, 400, "body cut short");
     Batch batch;
     if (const std::string why = read_batch(body, batch); !why.empty()) return refuse(res, 400, why);
-    if (!per_device.allow(batch.device)) {
+    // Devices are the pupils' own words: the address bounds what they add up to.
+    const auto events = static_cast<double>(batch.events.size() + batch.refused.size());
+    if (!per_device.allow(batch.device) || !events_per_address.allow(req.remote_addr, events)) {
       res.set_header("Retry-After", "1");
       return refuse(res, 429, "too many requests");
     }

@@ -376,6 +376,31 @@ TEST_F(ClassServer, AFloodOfDevicesDoesNotSwellWhoIsHere) {
   EXPECT_GT(listed, 0);
 }
 
+TEST_F(ClassServer, AFloodOfResultsFromNewDevicesIsThrottledPerAddress) {
+  // A device is any string: one pupil sending full batches, a new device
+  // each, is held to the address's events, not only to its requests.
+  const auto start = std::chrono::steady_clock::now();
+  int written = 0, refused = 0;
+  for (int b = 0; b < 60 && refused == 0; ++b) {
+    const std::string device = "fake" + std::to_string(100000 + b);
+    std::string events;
+    for (int i = 1; i <= 100; ++i)
+      events += (i > 1 ? "," : "") + result_event(device + "-" + std::to_string(i), "Фальшивый");
+    const int status = status_of(exchange(server->port(), post(SEND, batch(device, events))));
+    written += status == 200 ? 100 : 0;
+    refused += status == 429;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(refused, 0);
+  EXPECT_LE(
+      count_in(server->journal(), "Фальшивый"),
+      static_cast<int>(algo_class::EVENTS_BURST + algo_class::EVENTS_PER_SECOND * seconds) + 100);
+  // A pupil of the room is served again a moment later.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(status_of(exchange(server->port(), post(SEND, good_batch()))), 200);
+}
+
 TEST_F(ClassServer, StopsWhileStreamsWait) {
   std::vector<std::unique_ptr<RawConnection>> streams;
   for (int i = 0; i < 4; ++i) {
