@@ -333,6 +333,9 @@ TEST_F(ClassServer, TheTeacherSeesTheJournalAndEachNewLineLive) {
   EXPECT_NE(info.find(R"("lan":false)"), std::string::npos) << info;
   const std::string qr = exchange(server->port(), get(with_key("/api/teacher/qr.svg")));
   EXPECT_NE(qr.find("<svg"), std::string::npos);
+  // What the teacher shows the room never holds the teacher's key.
+  EXPECT_EQ(info.find(KEY), std::string::npos) << info;
+  EXPECT_EQ(qr.find(KEY), std::string::npos);
   const std::string csv = exchange(server->port(), get(with_key("/api/teacher/journal.csv")));
   EXPECT_NE(csv.find("\xEF\xBB\xBF"), std::string::npos);
   EXPECT_NE(csv.find(";Петя;"), std::string::npos);
@@ -399,6 +402,20 @@ TEST_F(ClassServer, AFloodOfResultsFromNewDevicesIsThrottledPerAddress) {
   // A pupil of the room is served again a moment later.
   std::this_thread::sleep_for(1500ms);
   EXPECT_EQ(status_of(exchange(server->port(), post(SEND, good_batch()))), 200);
+}
+
+TEST_F(ClassServer, StreamsWithAForgedKeyNeverTakeTheTeachersPlace) {
+  RawConnection teacher(server->port());
+  ASSERT_TRUE(teacher.send(get(with_key("/api/teacher/events"))));
+  teacher.read_all(100ms);
+  for (std::size_t i = 0; i <= algo_class::Hub::MAX_STREAMS; ++i) {
+    const std::string answer = exchange(
+        server->port(), get(with_key("/api/teacher/events",
+                                     "0123456789abcdef0123456789abcde" + std::to_string(i % 10))));
+    EXPECT_EQ(status_of(answer), 403) << i;
+  }
+  EXPECT_EQ(server->hub().streams_open(), 1u);
+  EXPECT_FALSE(teacher.closed_within(300ms));
 }
 
 TEST_F(ClassServer, StopsWhileStreamsWait) {
