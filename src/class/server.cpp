@@ -141,7 +141,7 @@ struct Server::Impl {
   GuardedServer http;
   std::intptr_t listening = -1;
   int bound_port = 0;
-  RateLimit per_address{200, 400};
+  RateLimit per_address{settings.address_rate, settings.address_burst};
   RateLimit per_device{10, 30};
   RateLimit events_per_address{EVENTS_PER_SECOND, EVENTS_BURST};
   std::mutex answers_mutex;

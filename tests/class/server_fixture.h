@@ -18,8 +18,10 @@ inline constexpr const char* KEY = "0123456789abcdef0123456789abcdef";
 
 class RunningServer {
  public:
-  // dir: the test's own folder (journal, site); journal: the journal's name in it.
-  explicit RunningServer(const std::filesystem::path& dir, int port = 0,
+  // dir: the test's own folder (journal, site); address_rate: requests a
+  // second one address may send (0: the server's own limit); journal_name:
+  // the journal's name in dir.
+  explicit RunningServer(const std::filesystem::path& dir, int port = 0, double address_rate = 0,
                          const std::string& journal_name = "class.csv");
   RunningServer(const RunningServer&) = delete;
   RunningServer& operator=(const RunningServer&) = delete;

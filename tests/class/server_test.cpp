@@ -175,7 +175,7 @@ TEST_F(ClassServer, TheTeachersKeyWorksUnderEveryNameOfThisComputer) {
 
 TEST(ClassServerJournal, AJournalInsideTheSiteIsNeverServed) {
   const auto dir = fresh_dir();
-  RunningServer server(dir, 0, "site/class.csv");
+  RunningServer server(dir, 0, 0, "site/class.csv");
   ASSERT_TRUE(server.bound());
   EXPECT_EQ(status_of(exchange(server.port(), post(SEND, good_batch()))), 200);
   ASSERT_EQ(count_in(server.journal(), "Маша Иванова"), 1);
@@ -291,6 +291,10 @@ TEST_F(ClassServer, AHeaderTrickledByteByByteIsCutAtTheRequestsDeadline) {
 }
 
 TEST_F(ClassServer, AFloodFromOneAddressIsThrottledAndThenServedAgain) {
+  // A limit that a slow (sanitized, loaded) client still outruns.
+  server.reset();
+  server = std::make_unique<RunningServer>(dir, 0, 20);
+  ASSERT_TRUE(server->bound());
   int refused = 0;
   RawConnection kept(server->port());
   for (int i = 0; i < 600 && refused == 0; ++i) {
