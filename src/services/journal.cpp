@@ -123,8 +123,10 @@ std::string journal_line(const Result& r, std::string_view pupil, std::string_vi
   const std::string fields[] = {
       date_text(r.when),
       time_text(r.when),
-      csv_field(pupil),
-      csv_field(computer),
+      // The account's full name or the computer's may be in an older code
+      // page; the journal stays UTF-8 text.
+      csv_field(cp866::valid_utf8_of(pupil)),
+      csv_field(cp866::valid_utf8_of(computer)),
       csv_field(cp866::to_utf8(r.caption)),
       std::to_string(r.stage),
       std::to_string(r.errors),
