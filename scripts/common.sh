@@ -3,8 +3,11 @@ set -euo pipefail
 
 # What building and playing the program needs; the tests also need GoogleTest,
 # the benchmark (the bench target) Google Benchmark, and the window's typing
-# test an input method (ibus) on a session bus of its own.
-ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev gettext)
+# test an input method (ibus) on a session bus of its own. The class server
+# (algo-class) and the window's class client need cpp-httplib, the QR
+# encoder and nlohmann-json.
+ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
+  libcpp-httplib-dev libqrencode-dev nlohmann-json3-dev gettext)
 ALGO_TEST_PACKAGES=(libgtest-dev libbenchmark-dev ibus dbus-daemon dbus-bin)
 # The window's tests: a private X server, a tool to poke at windows and read
 # their properties, screenshots, a Wayland compositor.

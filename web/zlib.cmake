@@ -1,6 +1,6 @@
 # zlib for the WebAssembly build: emscripten's own zlib port cannot be
-# fetched here, and the program needs only the few calls that write shots
-# (crc32, compressBound, compress2). Their declarations come from the
+# fetched here, and the program and the build tools need only the few calls
+# that write PNGs (crc32, compressBound, compress2). Their declarations come from the
 # machine's zlib headers (zlib1g-dev), their bodies from web/zlib_node.js,
 # which hands them to node's zlib: shots are written by headless runs under
 # node, or stored unpacked in a page. web.sh names the folder of those headers.

@@ -1,7 +1,7 @@
-// The zlib calls the program makes to write shots (see web/zlib.cmake):
-// under node they go to node's zlib; in a page (the worksheets take their
-// shots in memory) the data is stored unpacked in zlib's format, which every
-// PNG reader takes.
+// The zlib calls the program and the build tools make to write PNGs (see
+// web/zlib.cmake): under node, where the tools always run, they go to node's
+// zlib; in a page (the worksheets take their shots in memory) the data is
+// stored unpacked in zlib's format, which every PNG reader takes.
 mergeInto(LibraryManager.library, {
   $algoNodeZlib: function() {
     return typeof process === 'object' && process.versions && process.versions.node

@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -236,6 +237,18 @@ void call_before_end(void (*action)()) {
   note_result_pending(action != nullptr);
 }
 
+namespace {
+std::array<void (*)(), 4> at_end{};
+}  // namespace
+
+void call_at_end(void (*action)()) {
+  for (auto& slot : at_end)
+    if (!slot) {
+      slot = action;
+      return;
+    }
+}
+
 void end_process(int code) {
   static bool ending = false;
   static int ending_with = 0;
@@ -247,6 +260,8 @@ void end_process(int code) {
   ending_with = code;
   Machine& m = machine();
   if (auto* before = std::exchange(m.before_end, nullptr)) before();
+  for (auto& action : at_end)
+    if (auto* a = std::exchange(action, nullptr)) a();
   if (m.driver)
     code = m.driver->on_end(code, m.text_shown && m.last_graphics ? *m.last_graphics : m.screen);
   ending_with = code;

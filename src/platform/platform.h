@@ -104,5 +104,9 @@ void report(std::string_view json);
 // Called first when the run ends, whichever way (before the trace's exit
 // event); one at a time, nullptr for none.
 void call_before_end(void (*action)());
+// Called when the run ends, after that action (so after the last result):
+// what must finish before the process does, such as the class client's last
+// send. At most four, in the order added.
+void call_at_end(void (*action)());
 
 }  // namespace platform

@@ -18,6 +18,8 @@ struct Lesson {
   bool ask_name = false;            // the start screen asks the pupil's name
   std::vector<RosterEntry> roster;  // the class list to pick the name from; empty for none
   int part = 0;                     // 1 .. EXERCISE_COUNT: that exercise alone; 0: the menu
+  std::string class_address;        // --class: the class server's address; "" for none
+  std::string class_folder;         // where the class outbox is kept (beside the journal)
 };
 
 }  // namespace shell

@@ -7,6 +7,9 @@
 #include "graphics/screen.h"
 #include "platform/platform.h"
 #include "services/background.h"
+#if ALGO_CLASS_CLIENT
+#include "services/class_client.h"
+#endif
 #include "services/journal.h"
 #include "services/lesson.h"
 #include "services/main_font.h"
@@ -92,12 +95,25 @@ void draw_changed_rows(const MainMenu& menu) {
   draw_menu_row(menu.selected_item, true);
 }
 
+// --class: results also go to the teacher's class server.
+void send_to_class(const Lesson& lesson) {
+  if (lesson.class_address.empty()) return;
+#if ALGO_CLASS_CLIENT
+  services::ClassAddress address;
+  if (services::parse_class_address(lesson.class_address, address))
+    services::join_class(address, lesson.class_folder, lesson.pupil_otherwise, lesson.computer);
+#else
+  platform::write_error_line("algo: built without the class client: --class sends nothing");
+#endif
+}
+
 void run_program(const Lesson& lesson) {
   services::init_main_font();
   gfx::enter_graphics_mode();
   if (!lesson.journal.empty())
     services::keep_journal(lesson.journal, lesson.pupil_otherwise, lesson.computer);
   services::set_named_pupil(lesson.pupil);
+  send_to_class(lesson);
   if (lesson.ask_name) {
     services::set_named_pupil(ask_pupil_name(lesson.roster));
     gfx::clear_screen();

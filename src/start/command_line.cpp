@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
+#include "services/class_address.h"
 #include "shell/lesson.h"
 #include "text/cp866.h"
 #include "text/messages.h"
@@ -121,6 +122,16 @@ bool parse_arguments(const std::vector<std::string>& args, Options& options, std
                      {std::to_string(shell::EXERCISE_COUNT), v});
         return false;
       }
+    } else if (arg == "--class") {
+      services::ClassAddress address;
+      if (!value(v)) return false;
+      if (!services::parse_class_address(v, address)) {
+        error = fill(tr("--class needs the address the teacher's page shows, "
+                        "http://HOST:PORT/?class=CODE (got \"%s\")"),
+                     {v});
+        return false;
+      }
+      options.class_address = v;
     } else if (arg == "--heap-limit") {
       if (!value(v)) return false;
       if (!parse_number(v, options.heap_limit)) {
@@ -193,6 +204,10 @@ std::string help_text() {
                  "  --part N             start straight in exercise N (1 to %s); after its last\n"
                  "                       grade, \"%s\" plays it again\n"),
               {std::to_string(shell::EXERCISE_COUNT), "Пройти ещё раз"}) +
+         tr("  --class ADDRESS      send each result and judged answer to the teacher's class\n"
+            "                       server too (the address its page shows,\n"
+            "                       http://HOST:PORT/?class=CODE); what it has not taken\n"
+            "                       waits in class-outbox.jsonl beside the journal\n") +
          fill(tr("  --heap-limit BYTES   the memory its buffers may take (default %s);\n"
                  "                       when one does not fit, the program ends at once,\n"
                  "                       without a message, with exit code 0\n"

@@ -25,8 +25,9 @@ struct Options {
   std::optional<std::string> journal;  // a file, or "none"
   std::string pupil;                   // empty when not given
   bool ask_name = false;
-  std::string roster;  // the class list file; empty when not given
-  int part = 0;        // 0: the menu
+  std::string roster;         // the class list file; empty when not given
+  int part = 0;               // 0: the menu
+  std::string class_address;  // --class, as the teacher's page shows it
 
   bool operator==(const Options&) const = default;
 };

@@ -136,7 +136,16 @@ void describe_lesson(const Options& options, shell::Lesson& lesson) {
   // A class list is there to pick the name from.
   lesson.ask_name = options.ask_name || !lesson.roster.empty();
   lesson.part = options.part;
-  if (lesson.journal.empty()) return;
+  lesson.class_address = options.class_address;
+  if (!lesson.class_address.empty()) {
+    // The outbox beside the journal, else where the journal would be.
+    const std::filesystem::path journal(lesson.journal);
+    const std::string data = platform::user_data_folder();
+    lesson.class_folder = journal.has_parent_path()          ? journal.parent_path().string()
+                          : !journal.empty() || data.empty() ? std::string(".")
+                                                             : data + "/algo";
+  }
+  if (lesson.journal.empty() && lesson.class_address.empty()) return;
   lesson.pupil_otherwise = platform::account_name();
   lesson.computer = platform::computer_name();
 }

@@ -23,8 +23,13 @@ fs::path fresh_dir() {
 
 int run(const std::string& command) { return std::system((command + " 2>&1").c_str()); }
 
+struct Rgba {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4
+};
+
 // Any PNG as 8-bit RGBA, through libpng's simplified reader.
-bool read_rgba(const fs::path& path, png_io::Rgba& out) {
+bool read_rgba(const fs::path& path, Rgba& out) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
@@ -35,7 +40,7 @@ bool read_rgba(const fs::path& path, png_io::Rgba& out) {
   return png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr) != 0;
 }
 
-const std::uint8_t* pixel(const png_io::Rgba& p, int x, int y) {
+const std::uint8_t* pixel(const Rgba& p, int x, int y) {
   return &p.pixels[static_cast<std::size_t>((y * p.width + x) * 4)];
 }
 
@@ -48,10 +53,10 @@ TEST(Icons, EverySizeIsSharpWithTransparentCornersAndTheLargeOnesRepeatThe64Pixe
     if (entry.path().extension() == ".img") command += " " + entry.path().string();
   ASSERT_EQ(run(command), 0);
 
-  png_io::Rgba base;
+  Rgba base;
   ASSERT_TRUE(read_rgba(dir / "64x64/apps/test.png", base));
   for (int n : {16, 32, 48, 64, 128, 256}) {
-    png_io::Rgba icon;
+    Rgba icon;
     ASSERT_TRUE(
         read_rgba(dir / (std::to_string(n) + "x" + std::to_string(n)) / "apps/test.png", icon))
         << n;

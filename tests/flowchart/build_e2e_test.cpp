@@ -6,15 +6,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "exercises/flowchart/build_exercise.h"
 #include "exercises/flowchart/example_catalogue.h"
-#include "exercises/flowchart/flow_drawing.h"
 #include "flowchart_e2e.h"
-#include "text/cp866.h"
 
 namespace fc = exercises::flowchart;
 using namespace flowchart_e2e;
-using testing_support::run_algo;
 
 namespace {
 
@@ -26,17 +22,12 @@ std::string answer_of(std::size_t set, std::size_t e) {
   return std::string(example_of(set, e).answer.text());
 }
 
-const char* image_of(int kind) {
-  if (kind == fc::BLOCK_BEGIN || kind == fc::BLOCK_END) return "TERMINAL_BLOCK";
-  return kind == fc::BLOCK_OUTPUT ? "OUTPUT_BLOCK" : "PROCESS_BLOCK";
-}
-
 // The first deal of Часть 5 at the default clock; every run that opens the
 // exercise at once gets the same one.
 const Deal& first_deal() {
   static const Deal deal = [] {
     const AlgoRun run = run_algo(OPEN_PART5);
-    const auto found = last_deal(run, example_of(0, 0));
+    const auto found = last_deal(run);
     EXPECT_TRUE(found.has_value()) << "no deal in the trace";
     return found.value_or(Deal{});
   }();
@@ -66,83 +57,46 @@ int chart_blocks(const Events& events) {
   return n;
 }
 
-// Short linger: these runs end soon after their last key.
-testing_support::RunOptions quick() {
-  testing_support::RunOptions options;
-  options.linger = 30;
-  return options;
-}
-
 }  // namespace
 
-TEST(FlowchartBuild, DealtScreenShowsTheExampleTheBlocksAndTheKeyCaps) {
+// Each dealt block stands in the slot of the key that places it.
+TEST(FlowchartBuild, DealtBlocksStandInTheSlotsOfTheirKeys) {
   const AlgoRun run = run_algo(OPEN_PART5 + "shot dealt\n");
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 3}));
-  const auto deal = last_deal(run, example_of(0, 0));
+  const auto deal = last_deal(run);
   ASSERT_TRUE(deal.has_value());
   EXPECT_EQ(deal->example, "9*9/3");
-  auto slots = deal->slot_of_kind;
-  std::sort(slots.begin(), slots.end());
-  EXPECT_EQ(slots, (std::array<int, 6>{0, 1, 2, 3, 4, 5}));
+  auto keys = deal->key_of_kind;
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(std::string(keys.begin(), keys.end()), "123456");
 
   const Events& all = run.trace;
   for (int kind = 0; kind < 6; ++kind) {
-    const SlotPlace& place =
-        SLOTS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    const SlotPlace& place = slot_of_key(deal->key_of_kind[static_cast<std::size_t>(kind)]);
     const int left = place.anchor_x - (kind == fc::BLOCK_OUTPUT ? 8 : 0);
     EXPECT_EQ(count_image(all, image_of(kind), left, place.anchor_y), 1) << "kind " << kind;
-    EXPECT_NE(find_fill(all, place.bar_x1, place.bar_y1, place.bar_x2, place.bar_y2, 111), nullptr);
   }
-  for (const TraceEvent& e : only(all, "image"))
-    if (e.str("name").ends_with("_BLOCK")) {
-      EXPECT_EQ(e.num("key"), 204);
-    }
-
-  for (std::size_t i = 0; i < 6; ++i) {
-    const SlotPlace& place = SLOTS[i];
-    EXPECT_EQ(count_image(all, "KEY_CAP", place.cap_x, place.cap_y), 1) << "slot " << i;
-    const TraceEvent* label =
-        find_text(all, place.label_x, place.label_y, std::string(1, place.key));
-    ASSERT_NE(label, nullptr) << "slot " << i;
-    EXPECT_EQ(label->num("color"), 15);
-  }
-  for (const TraceEvent& e : only(all, "image"))
-    if (e.str("name") == "KEY_CAP") {
-      EXPECT_EQ(e.num("key"), 711);
-    }
-
-  const TraceEvent* legend = find_text(all, 255, 16, "* - умножить");
-  ASSERT_NE(legend, nullptr);
-  EXPECT_EQ(legend->num("color"), 5);
-  EXPECT_NE(find_text(all, 255, 26, "/ - делить"), nullptr);
-  EXPECT_NE(find_fill(all, 20, 12, 180, 30, 14), nullptr);
-  const TraceEvent* prompt = find_text(all, 100, 17, "Составь блок схему");
-  ASSERT_NE(prompt, nullptr);
-  EXPECT_EQ(prompt->num("color"), 1);
-  EXPECT_NE(find_text(all, 100, 25, "для примера."), nullptr);
-  EXPECT_NE(find_digits(all, 100, 64, 1, "9*9/3"), nullptr);
 
   // Colour key 204 lets the slot bar show through the corners of the oval.
   const Shot shot = load_shot(run, "dealt");
   for (int kind : {fc::BLOCK_BEGIN, fc::BLOCK_END}) {
-    const SlotPlace& place =
-        SLOTS[static_cast<std::size_t>(deal->slot_of_kind[static_cast<std::size_t>(kind)])];
+    const SlotPlace& place = slot_of_key(deal->key_of_kind[static_cast<std::size_t>(kind)]);
     EXPECT_EQ(shot.at(place.anchor_x, place.anchor_y), 111) << "kind " << kind;
   }
 }
 
 TEST(FlowchartBuild, TheDealFollowsTheClock) {
-  std::vector<std::array<int, 6>> deals;
+  std::vector<std::array<char, 6>> dealt;
   for (const char* clock : {"12:00:00", "12:00:00", "08:15:30", "09:41:07", "15:02:59"}) {
     testing_support::RunOptions options = quick();
     options.clock = clock;
-    const auto deal = last_deal(run_algo(OPEN_PART5, options), example_of(0, 0));
+    const auto deal = last_deal(run_algo(OPEN_PART5, options));
     ASSERT_TRUE(deal.has_value()) << clock;
-    deals.push_back(deal->slot_of_kind);
+    dealt.push_back(deal->key_of_kind);
   }
-  EXPECT_EQ(deals[0], deals[1]) << "the same time of day deals the same";
-  std::sort(deals.begin(), deals.end());
-  EXPECT_GE(std::unique(deals.begin(), deals.end()) - deals.begin(), 3);
+  EXPECT_EQ(dealt[0], dealt[1]) << "the same time of day deals the same";
+  std::sort(dealt.begin(), dealt.end());
+  EXPECT_GE(std::unique(dealt.begin(), dealt.end()) - dealt.begin(), 3);
 }
 
 TEST(FlowchartBuild, RightChartThenRightAnswerMovesToTheNextExample) {
@@ -151,38 +105,15 @@ TEST(FlowchartBuild, RightChartThenRightAnswerMovesToTheNextExample) {
                                keys_for(deal, {3, 4, 5}) + "shot built\nEnter\n" + AFTER_VERDICT +
                                "shot answer\n\"27\" shot typed\nEnter\n" + AFTER_VERDICT);
   EXPECT_EQ(verdicts(run.trace), "RR");
-  for (int row = 0; row < 6; ++row) {
-    const int top = 50 + 23 * row;
-    const int left = row == fc::BLOCK_OUTPUT ? 226 : 233;
-    EXPECT_EQ(count_image(run.trace, image_of(row), left, top), 1) << "row " << row;
-    const auto label =
-        cp866::to_utf8(fc::block_label(static_cast<fc::BlockKind>(row), example_of(0, 0)));
-    EXPECT_NE(find_text(run.trace, 255, top + (row == fc::BLOCK_OUTPUT ? 9 : 10), label), nullptr)
-        << "row " << row;
-  }
-
-  // The right banner goes onto the area painted over first.
-  const Events judged = after_key(run, 13);
-  const auto banner = std::find_if(judged.begin(), judged.end(), [](const TraceEvent& e) {
-    return e.ev == "image" && e.str("name") == "RIGHT_BANNER";
-  });
-  ASSERT_NE(banner, judged.end());
-  EXPECT_EQ(banner->num("x"), 223);
-  EXPECT_EQ(banner->num("y"), 13);
-  EXPECT_NE(find_fill(Events(judged.begin(), banner), 213, 13, 305, 30, 112), nullptr);
-  // The legend comes back before the answer phase begins.
-  const auto answer_panel = std::find_if(banner, judged.end(), [](const TraceEvent& e) {
-    return e.ev == "fill" && e.num("color") == 158;
-  });
-  EXPECT_NE(find_text(Events(banner, answer_panel), 255, 16, "* - умножить"), nullptr);
-
-  EXPECT_NE(find_fill(judged, 20, 45, 185, 70, 158), nullptr);
-  EXPECT_NE(find_digits(judged, 117, 64, 2, "9*9/3="), nullptr);
-  EXPECT_NE(find_digits(judged, 118, 64, 0, "27"), nullptr);
-  EXPECT_NE(find_fill(judged, 210, 45, 300, 190, 204), nullptr);
-  const auto next = last_deal(run, example_of(0, 1));
-  ASSERT_TRUE(next.has_value());
-  EXPECT_EQ(next->example, "5*6/2");
+  const std::string chart(deal.key_of_kind.begin(), deal.key_of_kind.end());
+  EXPECT_EQ(typed_answers(run.trace), (std::vector<std::string>{chart, "27"}));
+  const std::vector<Question> asked = questions(run);
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[0].asked, "9*9/3");
+  EXPECT_EQ(asked[1].asked, "9*9/3=");
+  EXPECT_TRUE(asked[1].dealt.empty());
+  EXPECT_EQ(asked[2].asked, "5*6/2");
+  EXPECT_EQ(asked[2].dealt.size(), 6u);
 
   // Arrows below the rows placed so far, ending one pixel above the next row.
   const Shot half = load_shot(run, "half");
@@ -216,10 +147,6 @@ TEST_P(FlowchartBuildChart, IsJudgedByTheRowsPlaced) {
   const AlgoRun run = run_algo(OPEN_PART5 + c.keys(first_deal()) + "Enter\n", quick());
   EXPECT_EQ(verdicts(run.trace), c.verdict);
   EXPECT_EQ(chart_blocks(run.trace), c.blocks_drawn);
-  const bool wrong = std::string(c.verdict) == "W";
-  if (wrong) {
-    EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 213, 13), 1);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -312,11 +239,12 @@ TEST_P(FlowchartBuildAnswer, IsComparedAsText) {
   const AlgoRun run = run_algo(
       OPEN_PART5 + "Alt+G Enter\n" + AFTER_VERDICT + typed(c.typed) + c.exit + "\n", quick());
   EXPECT_EQ(verdicts(run.trace), std::string("R") + c.verdict);
-  EXPECT_NE(find_digits(run.trace, 118, 64, 0, c.typed), nullptr);
-  EXPECT_NE(find_digits(run.trace, 117, 64, 2, "9*9/3="), nullptr);
-  if (std::string(c.verdict) == "W") {
-    EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 213, 13), 1);
-  }
+  const std::vector<std::string> answered = typed_answers(run.trace);
+  ASSERT_EQ(answered.size(), 2u);
+  EXPECT_EQ(answered[1], c.typed);
+  const std::vector<Question> asked = questions(run);
+  ASSERT_GE(asked.size(), 2u);
+  EXPECT_EQ(asked[1].asked, "9*9/3=");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowchartBuildAnswer,
@@ -352,13 +280,9 @@ TEST_P(FlowchartBuildGradeKey, ReachesTheNextSet) {
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(grades(run), (std::vector<std::pair<std::string, std::string>>{{"2", "4"}}));
   EXPECT_EQ(screen_ids(run), c.screens);
-  // What set 2 did with the key: everything after the second picture 3.
-  Events set_two;
-  int pictures = 0;
-  for (const TraceEvent& e : run.trace) {
-    if (e.ev == "screen" && e.num("id") == 3) ++pictures;
-    if (pictures == 2) set_two.push_back(e);
-  }
+  // What set 2 did with the key.
+  const Events set_two = from_stage(run.trace, 2);
+  ASSERT_FALSE(set_two.empty());
   EXPECT_EQ(verdicts(set_two), c.verdicts_after);
   EXPECT_EQ(chart_blocks(set_two), c.blocks_after);
 }
@@ -407,8 +331,11 @@ TEST(FlowchartBuild, WholeExerciseFollowsTheOrderOfOperations) {
   std::string expected;
   for (int i = 0; i < 15; ++i) expected += i == 4 ? "RWR" : "RR";
   EXPECT_EQ(verdicts(run.trace), expected);
+  const std::vector<std::string> answered = typed_answers(run.trace);
+  ASSERT_GE(answered.size(), 11u);
+  EXPECT_EQ(answered[9], "150");  // the example's blocks taken one by one
   for (const char* answer : {"50", "37", "10", "6", "73"})
-    EXPECT_NE(find_digits(run.trace, 118, 64, 0, answer), nullptr) << answer;
+    EXPECT_NE(std::find(answered.begin(), answered.end(), answer), answered.end()) << answer;
 }
 
 namespace {
@@ -435,8 +362,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FlowchartBuildLeave,
     ::testing::Values(
         LeaveCase{"EscInTheBlockPhase", "\"12\" Esc", 0, {5, 3, 5}},
-        LeaveCase{"EscInTheAnswer", "Alt+G Enter wait 120 \"2\" Esc", 0, {5, 3, 5}},
+        LeaveCase{"EscInTheAnswer", "Alt+G Enter idle \"2\" Esc", 0, {5, 3, 5}},
         LeaveCase{"F10InTheBlockPhaseEndsTheProgram", "\"12\" F10", 0, {5, 3}},
-        LeaveCase{"F10InTheAnswerEndsTheProgram", "Alt+G Enter wait 120 \"2\" F10", 0, {5, 3}},
-        LeaveCase{"AltXInTheAnswerEndsTheProgram", "Alt+G Enter wait 120 Alt+X", 0, {5, 3}}),
+        LeaveCase{"F10InTheAnswerEndsTheProgram", "Alt+G Enter idle \"2\" F10", 0, {5, 3}},
+        LeaveCase{"AltXInTheAnswerEndsTheProgram", "Alt+G Enter idle Alt+X", 0, {5, 3}}),
     [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });

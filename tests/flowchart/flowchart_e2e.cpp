@@ -1,53 +1,61 @@
 #include "flowchart_e2e.h"
 
-#include "exercises/flowchart/build_exercise.h"
-#include "text/cp866.h"
+#include <gtest/gtest.h>
 
 namespace flowchart_e2e {
 
 namespace fc = exercises::flowchart;
 
-std::optional<Deal> last_deal(const AlgoRun& run, const fc::FlowExample& example) {
-  std::optional<Deal> last;
-  Deal deal;
-  int labels = 0;
-  for (const TraceEvent& e : run.trace) {
-    // The bar of slot 0 is painted first in every deal.
-    if (e.ev == "fill" && e.num("color") == 111 && e.num("x1") == SLOTS[0].bar_x1 &&
-        e.num("y1") == SLOTS[0].bar_y1) {
-      deal = Deal{};
-      deal.slot_of_kind.fill(-1);
-      labels = 0;
+const SlotPlace& slot_of_key(char key) {
+  for (const SlotPlace& slot : SLOTS)
+    if (slot.key == key) return slot;
+  ADD_FAILURE() << "no slot has the key " << key;
+  return SLOTS[0];
+}
+
+namespace {
+
+std::vector<Deal> deals(const AlgoRun& run) {
+  std::vector<Deal> out;
+  for (const Question& q : questions(run)) {
+    if (q.dealt.empty()) continue;
+    if (q.dealt.size() != fc::BLOCK_COUNT) {
+      ADD_FAILURE() << "a deal of " << q.dealt.size() << " blocks";
+      continue;
     }
-    if (e.ev == "digits" && e.num("x") == 100 && e.num("y") == 64 && labels == 6) {
-      deal.example = e.str("text");
-      last = deal;
-      labels = 0;
+    // Key k + 1 places block dealt[k], counted from 1.
+    Deal deal;
+    deal.key_of_kind.fill(0);
+    for (std::size_t k = 0; k < fc::BLOCK_COUNT; ++k) {
+      const int kind = q.dealt[k] - 1;
+      if (kind < 0 || kind >= int{fc::BLOCK_COUNT} || deal.key_of_kind[std::size_t(kind)] != 0)
+        ADD_FAILURE() << "block " << q.dealt[k] << " dealt twice or unknown";
+      else
+        deal.key_of_kind[std::size_t(kind)] = static_cast<char>('1' + k);
     }
-    if (e.ev != "text") continue;
-    for (std::size_t slot = 0; slot < fc::BLOCK_COUNT; ++slot) {
-      const SlotPlace& place = SLOTS[slot];
-      for (std::uint8_t kind = 0; kind < fc::BLOCK_COUNT; ++kind) {
-        // Labels stand at the anchor + (22, 10); the output block's a pixel higher.
-        const int label_y = place.anchor_y + (kind == fc::BLOCK_OUTPUT ? 9 : 10);
-        if (e.num("x") == place.anchor_x + 22 && e.num("y") == label_y &&
-            e.str("text") ==
-                cp866::to_utf8(fc::block_label(static_cast<fc::BlockKind>(kind), example)) &&
-            deal.slot_of_kind[kind] < 0) {
-          deal.slot_of_kind[kind] = static_cast<int>(slot);
-          ++labels;
-        }
-      }
-    }
+    deal.example = q.asked;
+    out.push_back(deal);
   }
-  return last;
+  return out;
+}
+
+}  // namespace
+
+std::optional<Deal> last_deal(const AlgoRun& run) {
+  const std::vector<Deal> all = deals(run);
+  if (all.empty()) return std::nullopt;
+  return all.back();
 }
 
 std::string keys_for(const Deal& deal, std::initializer_list<int> kinds) {
   std::string chars;
-  for (int kind : kinds)
-    chars += SLOTS[static_cast<std::size_t>(deal.slot_of_kind[static_cast<std::size_t>(kind)])].key;
+  for (int kind : kinds) chars += deal.key_of_kind[static_cast<std::size_t>(kind)];
   return typed(chars);
+}
+
+const char* image_of(int kind) {
+  if (kind == fc::BLOCK_BEGIN || kind == fc::BLOCK_END) return "TERMINAL_BLOCK";
+  return kind == fc::BLOCK_OUTPUT ? "OUTPUT_BLOCK" : "PROCESS_BLOCK";
 }
 
 }  // namespace flowchart_e2e

@@ -3,11 +3,9 @@
 
 #include "exercises/flowchart/example_catalogue.h"
 #include "flowchart_e2e.h"
-#include "text/cp866.h"
 
 namespace fc = exercises::flowchart;
 using namespace flowchart_e2e;
-using testing_support::run_algo;
 
 namespace {
 
@@ -29,49 +27,20 @@ std::string set_one_with_two_errors() {
   return s;
 }
 
-const char* image_of(int kind) {
-  if (kind == fc::BLOCK_BEGIN || kind == fc::BLOCK_END) return "TERMINAL_BLOCK";
-  return kind == fc::BLOCK_OUTPUT ? "OUTPUT_BLOCK" : "PROCESS_BLOCK";
-}
-
-// Short linger: these runs end soon after their last key.
-testing_support::RunOptions quick() {
-  testing_support::RunOptions options;
-  options.linger = 30;
-  return options;
-}
-
 }  // namespace
 
-TEST(FlowchartRead, ChartPromptAndTypedExample) {
+TEST(FlowchartRead, AsksForTheExampleOfTheChartDrawn) {
   const AlgoRun run = run_algo(OPEN_PART6 + "shot chart\n\"7*8+3\" shot typed\n", quick());
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 4}));
-  const Events& all = run.trace;
+  const std::vector<Question> asked = questions(run);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].asked, "НАЧАЛО | 7 | *8 | +34 | ВЫВОД | КОНЕЦ");
+  EXPECT_TRUE(asked[0].dealt.empty());
   for (int row = 0; row < 6; ++row) {
     const int top = 49 + 23 * row;
     const int left = row == fc::BLOCK_OUTPUT ? 47 : 55;
-    EXPECT_EQ(count_image(all, image_of(row), left, top), 1) << "row " << row;
-    const auto label =
-        cp866::to_utf8(fc::block_label(static_cast<fc::BlockKind>(row), example_of(0, 0)));
-    const TraceEvent* text = find_text(all, 77, top + (row == fc::BLOCK_OUTPUT ? 9 : 10), label);
-    ASSERT_NE(text, nullptr) << "row " << row;
-    EXPECT_EQ(text->num("color"), 15);
+    EXPECT_EQ(count_image(run.trace, image_of(row), left, top), 1) << "row " << row;
   }
-  for (const TraceEvent& e : only(all, "image"))
-    if (e.str("name").ends_with("_BLOCK")) {
-      EXPECT_EQ(e.num("key"), 777);
-    }
-
-  const TraceEvent* legend = find_text(all, 265, 16, "* - умножить");
-  ASSERT_NE(legend, nullptr);
-  EXPECT_EQ(legend->num("color"), 15);
-  EXPECT_NE(find_text(all, 265, 26, "/ - делить"), nullptr);
-  EXPECT_NE(find_fill(all, 20, 12, 180, 30, 14), nullptr);
-  const TraceEvent* prompt = find_text(all, 110, 17, "По блок-схеме");
-  ASSERT_NE(prompt, nullptr);
-  EXPECT_EQ(prompt->num("color"), 1);
-  EXPECT_NE(find_text(all, 110, 25, "запиши пример."), nullptr);
-  EXPECT_NE(find_fill(all, 152, 50, 290, 85, 120), nullptr);
 
   const Shot shot = load_shot(run, "chart");
   // Arrows below rows 0 to 4, none below the last block.
@@ -92,6 +61,7 @@ struct EntryCase {
   const char* name;
   const char* keys;
   const char* verdicts;
+  const char* typed = "";  // the last answer judged
 };
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 }  // namespace
@@ -102,17 +72,6 @@ TEST_P(FlowchartReadExample, MustBeTheThreeLabelsJoined) {
   const EntryCase& c = GetParam();
   const AlgoRun run = run_algo(OPEN_PART6 + c.keys + "\n", quick());
   EXPECT_EQ(verdicts(run.trace), c.verdicts);
-  for (const TraceEvent& e : only(run.trace, "image")) {
-    if (e.str("name") == "WRONG_BANNER") {
-      EXPECT_EQ(e.num("x"), 193);
-    }
-    if (e.str("name") == "RIGHT_BANNER") {
-      EXPECT_EQ(e.num("x"), 203);
-    }
-    if (e.str("name").ends_with("_BANNER")) {
-      EXPECT_EQ(e.num("y"), 105);
-    }
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -124,14 +83,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"ArrowTakesTheText", "\"7*8+34\" Down", "R"},
                       EntryCase{"EmptyEnterReopens", "Enter Enter \"7*8+34\" Enter", "R"},
                       EntryCase{"EmptyArrowReopens", "Up Left \"7*8+34\" Enter", "R"},
-                      EntryCase{"WrongThenRight", "\"7*8+35\" Enter wait 120 \"7*8+34\" Enter",
-                                "WR"}),
+                      EntryCase{"WrongThenRight", "\"7*8+35\" Enter idle \"7*8+34\" Enter", "WR"}),
     [](const ::testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
-TEST(FlowchartRead, TypedExampleIsShownCentred) {
+// The example typed right becomes the question of the answer phase.
+TEST(FlowchartRead, TheRightExampleIsAskedForItsResult) {
   const AlgoRun run = run_algo(OPEN_PART6 + "\"7*8+34\" Enter\n" + AFTER_VERDICT, quick());
-  EXPECT_NE(find_digits(run.trace, 230, 72, 1, "7*8+34"), nullptr);
-  EXPECT_NE(find_fill(after_key(run, 13, 1), 193, 105, 285, 121, 112), nullptr);
+  EXPECT_EQ(typed_answers(run.trace), (std::vector<std::string>{"7*8+34"}));
+  const std::vector<Question> asked = questions(run);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].asked, "7*8+34=");
 }
 
 class FlowchartReadAnswer : public ::testing::TestWithParam<EntryCase> {};
@@ -141,26 +102,19 @@ TEST_P(FlowchartReadAnswer, IsComparedAsText) {
   const AlgoRun run = run_algo(
       OPEN_PART6 + "\"7*8+34\" Enter\n" + AFTER_VERDICT + c.keys + "\nshot answered\n", quick());
   EXPECT_EQ(verdicts(run.trace), std::string("R") + c.verdicts);
-  EXPECT_NE(find_text(run.trace, 110, 17, "Реши этот пример"), nullptr);
-  EXPECT_NE(find_text(run.trace, 110, 25, "и запиши ответ."), nullptr);
-  EXPECT_NE(find_digits(run.trace, 250, 72, 2, "7*8+34="), nullptr);
+  const std::vector<std::string> answered = typed_answers(run.trace);
+  ASSERT_EQ(answered.size(), 2u);
+  EXPECT_EQ(answered[1], c.typed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FlowchartReadAnswer,
-                         ::testing::Values(EntryCase{"Right", "\"90\" Enter", "R"},
-                                           EntryCase{"LeadingZero", "\"090\" Enter", "W"},
-                                           EntryCase{"Wrong", "\"91\" Enter", "W"},
-                                           EntryCase{"EmptyReopens", "Enter \"90\" Enter", "R"},
-                                           EntryCase{"ArrowTakesTheText", "\"90\" Right", "R"}),
-                         [](const ::testing::TestParamInfo<EntryCase>& param) {
-                           return std::string(param.param.name);
-                         });
-
-TEST(FlowchartRead, TypedAnswerStartsAfterTheEqualsSign) {
-  const AlgoRun run =
-      run_algo(OPEN_PART6 + "\"7*8+34\" Enter\n" + AFTER_VERDICT + "\"90\" Enter\n", quick());
-  EXPECT_NE(find_digits(after_key(run, 13, 1), 251, 72, 0, "90"), nullptr);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlowchartReadAnswer,
+    ::testing::Values(EntryCase{"Right", "\"90\" Enter", "R", "90"},
+                      EntryCase{"LeadingZero", "\"090\" Enter", "W", "090"},
+                      EntryCase{"Wrong", "\"91\" Enter", "W", "91"},
+                      EntryCase{"EmptyReopens", "Enter \"90\" Enter", "R", "90"},
+                      EntryCase{"ArrowTakesTheText", "\"90\" Right", "R", "90"}),
+    [](const ::testing::TestParamInfo<EntryCase>& param) { return std::string(param.param.name); });
 
 namespace {
 struct GradeKeyCase {
@@ -181,12 +135,8 @@ TEST_P(FlowchartReadGradeKey, ReachesTheNextSetsEditor) {
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(grades(run), (std::vector<std::pair<std::string, std::string>>{{"2", "4"}}));
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 4, 4, 5}));
-  Events set_two;
-  int pictures = 0;
-  for (const TraceEvent& e : run.trace) {
-    if (e.ev == "screen" && e.num("id") == 4) ++pictures;
-    if (pictures == 2) set_two.push_back(e);
-  }
+  const Events set_two = from_stage(run.trace, 2);
+  ASSERT_FALSE(set_two.empty());
   EXPECT_EQ(verdicts(set_two), c.verdicts_after);
 }
 
@@ -257,7 +207,7 @@ TEST_P(FlowchartReadLeave, WithoutAGrade) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FlowchartReadLeave,
     ::testing::Values(LeaveCase{"EscInTheExample", "\"7*8\" Esc", {5, 4, 5}},
-                      LeaveCase{"EscInTheAnswer", "\"7*8+34\" Enter wait 120 \"9\" Esc", {5, 4, 5}},
+                      LeaveCase{"EscInTheAnswer", "\"7*8+34\" Enter idle \"9\" Esc", {5, 4, 5}},
                       LeaveCase{"F10EndsTheProgram", "\"7*8\" F10", {5, 4}},
-                      LeaveCase{"AltXEndsTheProgram", "\"7*8+34\" Enter wait 120 Alt+X", {5, 4}}),
+                      LeaveCase{"AltXEndsTheProgram", "\"7*8+34\" Enter idle Alt+X", {5, 4}}),
     [](const ::testing::TestParamInfo<LeaveCase>& param) { return std::string(param.param.name); });

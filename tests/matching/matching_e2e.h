@@ -1,5 +1,5 @@
-// Script pieces and trace readers shared by the end-to-end runs of both
-// matching exercises.
+// What the end-to-end runs of both matching exercises share: one run for a
+// fixture, the key segments of a run, pixels of a shot.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,35 +8,19 @@
 #include <string_view>
 #include <vector>
 
-#include "support/run_algo.h"
-#include "support/trace_queries.h"
+#include "support/exercise_e2e.h"
 
 namespace matching_e2e {
 
-using testing_support::AlgoRun;
-using testing_support::by_key;
-using testing_support::count_image;
-using testing_support::Events;
-using testing_support::find_text;
-using testing_support::Grades;
-using testing_support::grades;
-using testing_support::load_shot;
-using testing_support::only;
-using testing_support::screen_ids;
-using testing_support::Shot;
-using testing_support::TraceEvent;
+using namespace exercise_e2e;
 
-// Menu item 2 and 3 are reached with that many Down, then Enter.
-inline const std::string OPEN_PART3 = "Down Down Enter wait 5\n";
-inline const std::string OPEN_PART4 = "Down Down Down Enter wait 5\n";
-// The key that closes the grade, then Esc in the menu ends the run.
-inline const std::string CLOSE_GRADE = "Space wait 5 Esc\n";
+inline const std::string OPEN_PART3 = open_part(3);
+inline const std::string OPEN_PART4 = open_part(4);
 
-// A judged digit; the next key comes after the verdict pause has run out,
-// so the flush that follows the pause does not swallow it.
+// Digits judged one by one, each once the program waits for it.
 inline std::string press(std::string_view digits) {
   std::string s;
-  for (char d : digits) s += std::string("\"") + d + "\" wait 110\n";
+  for (char d : digits) s += std::string("\"") + d + "\" " + AFTER_VERDICT;
   return s;
 }
 
@@ -48,7 +32,7 @@ class SharedPlay : public ::testing::Test {
  protected:
   void SetUp() override {
     if (run_ != nullptr) return;
-    run_ = new AlgoRun(testing_support::run_algo(Fixture::script()));
+    run_ = new AlgoRun(run_algo(Fixture::script()));
     segments_ = by_key(*run_);
   }
   static void TearDownTestSuite() {

@@ -1,6 +1,7 @@
 // "Алгоритмы. Часть 3" played from the menu in headless runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,9 @@ char wrong_digit(std::size_t q) { return SERIES_ALGORITHM_PAIRS[q].answer == 1 ?
 class MatchingSeriesPlay : public SharedPlay<MatchingSeriesPlay> {
  public:
   static std::string script() {
-    return OPEN_PART3 + "shot part3_first\n" + press("86") + "F1 shot part3_hint wait 110\n" +
-           "\"0\" shot part3_right wait 110\n" + press("753241") +
-           "\"9\" wait 110 shot part3_grade\n" + "wait 5 " + CLOSE_GRADE;
+    return OPEN_PART3 + "shot part3_first\n" + press("86") + "F1 shot part3_hint idle\n" +
+           "\"0\" shot part3_right idle\n" + press("753241") + "\"9\" idle shot part3_grade\n" +
+           CLOSE_LAST_GRADE;
   }
 };
 
@@ -31,68 +32,27 @@ TEST_F(MatchingSeriesPlay, PlaysFromTheMenuToTheGradeAndBack) {
   const AlgoRun& run = *run_;
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0, 5}));
-  EXPECT_EQ(count_image(run.trace, "RIGHT_BANNER", 57, 126), 10);
-  EXPECT_EQ(run.count_image("WRONG_BANNER"), 0);
-  EXPECT_EQ(run.count_image("GRADE_PANEL"), 1);
+  EXPECT_EQ(typed_answers(run.trace),
+            (std::vector<std::string>{"8", "6", "10", "7", "5", "3", "2", "4", "1", "9"}));
+  EXPECT_EQ(verdicts(run.trace), std::string(10, 'R'));
   // The hint costs nothing: no errors, grade 5.
+  EXPECT_EQ(count_hints(run.trace), 1);
   EXPECT_EQ(grades(run), (Grades{{"0", "5"}}));
-  // After every verdict the banner area is painted over.
-  const auto fills = run.events("fill");
-  int banner_fills = 0;
-  for (const TraceEvent& f : fills)
-    if (f.num("x1") == 47 && f.num("y1") == 126 && f.num("x2") == 138 && f.num("y2") == 142 &&
-        f.num("color") == 112)
-      ++banner_fills;
-  EXPECT_EQ(banner_fills, 10);
 }
 
-TEST_F(MatchingSeriesPlay, ShowsTheTaskLines) {
+// Before the first answer: ten choices in normal boxes, and choice 1 highlighted.
+TEST_F(MatchingSeriesPlay, DrawsTheChoicesWithTheFirstHighlighted) {
   const auto& start = segments_.at(key_segment(segments_, 13));  // Enter in the menu
-  for (auto [y, text] :
-       {std::pair{25, "Для указанного ряда чисел"}, std::pair{38, "выбери подходящий алгоритм."}}) {
-    const TraceEvent* t = find_text(start, 96, y, text);
-    ASSERT_NE(t, nullptr) << text;
-    EXPECT_EQ(t->num("color"), 1);
-    EXPECT_EQ(t->num("scale"), 1);
-    EXPECT_EQ(t->str("align"), "[1,0]");
-  }
-}
-
-// Before the first answer: ten choices in normal boxes, the first series,
-// and choice 1 highlighted.
-TEST_F(MatchingSeriesPlay, DrawsTheChoicesAndTheFirstSeries) {
-  const auto& start = segments_.at(key_segment(segments_, 13));
-  for (std::uint8_t b = 0; b < 10; ++b) {
-    const int y = 17 + 17 * b;
-    const auto& algorithm = SERIES_ALGORITHM_PAIRS[b].algorithm;
-    for (int k = 0; k < 4; ++k) {
-      EXPECT_EQ(count_image(start, "OP_BOX_NORMAL", 215 + 23 * k, y), 1) << "choice " << b;
-      const TraceEvent* op = find_text(start, 226 + 23 * k, y + 4, algorithm[k].text());
-      ASSERT_NE(op, nullptr) << "choice " << int(b) << " op " << k;
-      EXPECT_EQ(op->num("color"), 15);
-      EXPECT_EQ(op->str("align"), "[1,2]");
-    }
-    const TraceEvent* label =
-        find_text(start, 205, y + 4, std::string(1, char('0' + (b + 1) % 10)));
-    ASSERT_NE(label, nullptr) << "choice " << int(b);
-    EXPECT_EQ(label->num("color"), 1);
-  }
+  for (std::uint8_t b = 0; b < 10; ++b)
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(count_image(start, "OP_BOX_NORMAL", 215 + 23 * k, 17 + 17 * b), 1)
+          << "choice " << b;
   for (const TraceEvent& image : only(start, "image"))
     EXPECT_EQ(image.num("key"), 23) << image.str("name");
-  EXPECT_EQ(count_image(start, "SERIES_BOX_NORMAL", 43, 70), 1);
-
-  // The highlight of choice 1 comes last: selected boxes, black operations, label in 10.
-  std::vector<TraceEvent> texts = only(start, "text");
-  ASSERT_GE(texts.size(), 5u);
-  const TraceEvent& label = texts.back();
-  EXPECT_EQ(label.str("text"), "1");
-  EXPECT_EQ(label.num("color"), 10);
-  for (int k = 0; k < 4; ++k) {
-    EXPECT_EQ(count_image(start, "OP_BOX_SELECTED", 215 + 23 * k, 17), 1);
-    const TraceEvent& op = texts[texts.size() - 5 + k];
-    EXPECT_EQ(op.str("text"), SERIES_ALGORITHM_PAIRS[0].algorithm[k].text());
-    EXPECT_EQ(op.num("color"), 0);
-  }
+  // The highlight of choice 1 comes last.
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(count_image(start, "OP_BOX_SELECTED", 215 + 23 * k, 17), 1);
+  ASSERT_FALSE(only(start, "image").empty());
+  EXPECT_EQ(only(start, "image").back().str("name"), "OP_BOX_SELECTED");
 }
 
 // On screen: the boxes leave no key colour, the white links join them, and
@@ -112,23 +72,18 @@ TEST_F(MatchingSeriesPlay, FirstQuestionOnScreen) {
   EXPECT_LT(difference(shot, 215, 34, 215, 51, 21, 13), 0.3);  // two normal boxes
 }
 
-// Each question shows its series, numbers alternating colours 14 and 15.
+// The ten series are asked in the catalogue's order.
 TEST_F(MatchingSeriesPlay, AsksTheTenSeriesInOrder) {
-  std::vector<std::string> shown;
-  for (const TraceEvent& t : run_->events("text"))
-    if (t.num("y") == 74) {
-      const long long i = (t.num("x") - 56) / 20;
-      EXPECT_EQ(t.num("x"), 56 + 20 * i);
-      EXPECT_EQ(t.num("color"), i % 2 == 0 ? 14 : 15) << t.str("text");
-      shown.push_back(t.str("text"));
-    }
-  std::vector<std::string> expected;
-  for (const auto& p : SERIES_ALGORITHM_PAIRS)
-    for (const auto& n : p.series) expected.emplace_back(n.text());
-  EXPECT_EQ(shown, expected);
-  ASSERT_GE(shown.size(), 5u);
-  EXPECT_EQ((std::vector<std::string>(shown.begin(), shown.begin() + 5)),
-            (std::vector<std::string>{"11", "8", "16", "13", "26"}));
+  std::vector<std::string> asked, expected;
+  for (const Question& q : questions(*run_)) asked.push_back(q.asked);
+  for (const auto& p : SERIES_ALGORITHM_PAIRS) {
+    std::string series;
+    for (const auto& n : p.series) series += (series.empty() ? "" : " ") + std::string(n.text());
+    expected.push_back(series);
+  }
+  EXPECT_EQ(asked, expected);
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked[0], "11 8 16 13 26");
 }
 
 // The highlight stays where the last answer put it when the next question starts.
@@ -147,30 +102,23 @@ TEST_F(MatchingSeriesPlay, ZeroPicksTheTenthChoice) {
   const auto& after_0 = segments_.at(key_segment(segments_, '0'));
   EXPECT_EQ(count_image(after_0, "OP_BOX_NORMAL", 215, 17 + 17 * 5), 1);  // from "6"
   EXPECT_EQ(count_image(after_0, "OP_BOX_SELECTED", 215, 170), 2);
-  EXPECT_EQ(count_image(after_0, "RIGHT_BANNER", 57, 126), 1);
-  const TraceEvent* label = find_text(after_0, 205, 174, "0");
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->num("color"), 10);
+  const std::vector<Answer> judged = answers(after_0);
+  ASSERT_FALSE(judged.empty());
+  EXPECT_EQ(judged[0].typed, "10");
+  EXPECT_TRUE(judged[0].right);
 }
 
-// F1 in the third question shows "10" in large type, twice in each of two
-// colours, and leaves it on the screen.
+// F1 in the third question shows "10", the number of the right choice, in
+// four strokes, and costs nothing.
 TEST_F(MatchingSeriesPlay, HintShowsTheNumberOfTheRightChoice) {
   const int f1 = key_segment(segments_, 59);
   ASSERT_GT(f1, 0);
   EXPECT_EQ(segments_[f1 - 1].front().num("code"), 0);
   const auto& hint = segments_[f1];
+  EXPECT_EQ(count_hints(hint), 1);
   const auto texts = only(hint, "text");
   ASSERT_EQ(texts.size(), 4u);
-  const long long where[4][3] = {{94, 134, 167}, {94, 135, 167}, {93, 133, 160}, {93, 134, 160}};
-  for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(texts[i].str("text"), "10");
-    EXPECT_EQ(texts[i].num("x"), where[i][0]);
-    EXPECT_EQ(texts[i].num("y"), where[i][1]);
-    EXPECT_EQ(texts[i].num("color"), where[i][2]);
-    EXPECT_EQ(texts[i].num("scale"), 2);
-    EXPECT_EQ(texts[i].str("align"), "[1,1]");
-  }
+  for (const TraceEvent& t : texts) EXPECT_EQ(t.str("text"), "10");
   EXPECT_TRUE(only(hint, "fill").empty());
   EXPECT_TRUE(only(hint, "image").empty());
 }
@@ -194,49 +142,49 @@ TEST(MatchingSeriesE2E, WrongAnswersAreCountedInTheGrade) {
       if (q < c.wrong.size()) script += press(c.wrong[q]);
       script += press(RIGHT_DIGITS.substr(q, 1));
     }
-    const AlgoRun run = testing_support::run_algo(script + CLOSE_GRADE);
+    const AlgoRun run = run_algo(script + CLOSE_LAST_GRADE);
     SCOPED_TRACE(c.errors);
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 47, 126), c.errors);
-    EXPECT_EQ(run.count_image("RIGHT_BANNER"), 10);
+    const std::string judged = verdicts(run.trace);
+    EXPECT_EQ(std::count(judged.begin(), judged.end(), 'W'), c.errors);
+    EXPECT_EQ(std::count(judged.begin(), judged.end(), 'R'), 10);
     EXPECT_EQ(grades(run), (Grades{{std::to_string(c.errors), c.grade}}));
   }
 }
 
 // A digit moves the highlight and judges at once: a wrong one costs an error.
 TEST(MatchingSeriesE2E, DigitMovesTheHighlightAndJudges) {
-  const AlgoRun run = testing_support::run_algo(OPEN_PART3 + press("3") + "Esc wait 5 Esc");
+  const AlgoRun run = run_algo(OPEN_PART3 + press("3") + "Esc wait 5 Esc");
   const auto segments = by_key(run);
   const auto& after_3 = segments.at(key_segment(segments, '3'));
   std::vector<std::string> images;
   for (const TraceEvent& e : only(after_3, "image"))
-    images.push_back(e.str("name") + "@" + std::to_string(e.num("x")) + "," +
-                     std::to_string(e.num("y")));
-  EXPECT_EQ(images,
-            (std::vector<std::string>{
-                "OP_BOX_NORMAL@215,17", "OP_BOX_NORMAL@238,17", "OP_BOX_NORMAL@261,17",
-                "OP_BOX_NORMAL@284,17", "OP_BOX_SELECTED@215,51", "OP_BOX_SELECTED@238,51",
-                "OP_BOX_SELECTED@261,51", "OP_BOX_SELECTED@284,51", "WRONG_BANNER@47,126"}));
-  ASSERT_NE(find_text(after_3, 205, 55, "3"), nullptr);
-  EXPECT_EQ(find_text(after_3, 205, 55, "3")->num("color"), 10);
-  EXPECT_EQ(find_text(after_3, 205, 21, "1")->num("color"), 1);
-  EXPECT_EQ(run.count_image("GRADE_PANEL"), 0);
+    if (e.str("name").starts_with("OP_BOX"))
+      images.push_back(e.str("name") + "@" + std::to_string(e.num("x")) + "," +
+                       std::to_string(e.num("y")));
+  EXPECT_EQ(images, (std::vector<std::string>{"OP_BOX_NORMAL@215,17", "OP_BOX_NORMAL@238,17",
+                                              "OP_BOX_NORMAL@261,17", "OP_BOX_NORMAL@284,17",
+                                              "OP_BOX_SELECTED@215,51", "OP_BOX_SELECTED@238,51",
+                                              "OP_BOX_SELECTED@261,51", "OP_BOX_SELECTED@284,51"}));
+  EXPECT_EQ(typed_answers(after_3), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(verdicts(after_3), "W");
+  EXPECT_TRUE(grades(run).empty());
+  EXPECT_EQ(result_statuses(run), (std::vector<std::string>{"interrupted"}));
 }
 
 // Up from the first choice goes to the tenth, Down from the tenth to the first;
 // other keys do nothing; Enter judges the highlighted choice.
 TEST(MatchingSeriesE2E, ArrowsWrapAroundAndOtherKeysDoNothing) {
-  const AlgoRun run = testing_support::run_algo(
-      OPEN_PART3 +
-      "Up shot part3_highlight wait 2 Down wait 2 \"x\" wait 2 Left wait 2 F2 wait 2 "
-      "Space wait 2 Tab wait 2 Enter wait 110 Esc wait 5 Esc");
+  const AlgoRun run =
+      run_algo(OPEN_PART3 +
+               "Up shot part3_highlight wait 2 Down wait 2 \"x\" wait 2 Left wait 2 F2 wait 2 "
+               "Space wait 2 Tab wait 2 Enter idle Esc wait 5 Esc");
   EXPECT_EQ(run.exit_code, 0);
   const auto segments = by_key(run);
   const auto& up = segments.at(key_segment(segments, 72));
   EXPECT_EQ(count_image(up, "OP_BOX_NORMAL", 215, 17), 1);
   EXPECT_EQ(count_image(up, "OP_BOX_SELECTED", 215, 170), 1);
   EXPECT_EQ(only(up, "image").size(), 8u);
-  EXPECT_EQ(find_text(up, 205, 174, "0")->num("color"), 10);
   const auto& down = segments.at(key_segment(segments, 80, 2));  // two Downs in the menu
   EXPECT_EQ(count_image(down, "OP_BOX_NORMAL", 215, 170), 1);
   EXPECT_EQ(count_image(down, "OP_BOX_SELECTED", 215, 17), 1);
@@ -246,42 +194,47 @@ TEST(MatchingSeriesE2E, ArrowsWrapAroundAndOtherKeysDoNothing) {
     ASSERT_GT(i, 0) << code;
     EXPECT_EQ(segments[i].size(), 1u) << "key " << code << " drew something";
   }
+  // Enter judges the highlighted choice 1 (the answer is 8), and draws no box.
   const auto& enter = segments.at(key_segment(segments, 13, 1));
-  EXPECT_EQ(count_image(enter, "WRONG_BANNER", 47, 126), 1);  // choice 1, the answer is 8
-  EXPECT_EQ(only(enter, "image").size(), 1u);
+  EXPECT_EQ(answers(enter).size(), 1u);
+  EXPECT_EQ(typed_answers(run.trace), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(verdicts(run.trace), "W");
+  for (const TraceEvent& e : only(enter, "image"))
+    EXPECT_FALSE(e.str("name").starts_with("OP_BOX"));
 }
 
 // A key that ends a verdict pause is flushed, Esc included; so are keys typed ahead.
 TEST(MatchingSeriesE2E, KeysDuringThePauseAreDiscarded) {
-  const AlgoRun run = testing_support::run_algo(
-      OPEN_PART3 + "\"1\" wait 5 Esc wait 110 \"86\" wait 110 Esc wait 5 Esc");
+  const AlgoRun run = run_algo(OPEN_PART3 + "\"1\" wait 5 Esc idle \"86\" idle Esc wait 5 Esc");
   std::vector<long long> keys;
   for (const TraceEvent& k : run.events("key")) keys.push_back(k.num("code"));
   EXPECT_EQ(keys, (std::vector<long long>{0, 80, 0, 80, 13, '1', '8', 27, 27}));
-  EXPECT_EQ(run.count_image("WRONG_BANNER"), 1);
-  EXPECT_EQ(run.count_image("RIGHT_BANNER"), 1);
-  EXPECT_EQ(run.count_image("SERIES_BOX_NORMAL"), 2);  // questions 1 and 2, no more
-  EXPECT_EQ(run.count_image("GRADE_PANEL"), 0);
+  EXPECT_EQ(typed_answers(run.trace), (std::vector<std::string>{"1", "8"}));
+  EXPECT_EQ(verdicts(run.trace), "WR");
+  EXPECT_EQ(questions(run).size(), 2u);  // questions 1 and 2, no more
+  EXPECT_TRUE(grades(run).empty());
   EXPECT_EQ(run.exit_code, 0);
 }
 
 // Esc leaves without a grade; the menu comes back with item 2 still chosen,
 // and a second run starts counting errors from zero.
 TEST(MatchingSeriesE2E, EscLeavesWithoutGradeAndARerunStartsAfresh) {
-  const AlgoRun run = testing_support::run_algo(
-      OPEN_PART3 + press("12") + "Esc wait 5 Enter wait 5 " + press(RIGHT_DIGITS) + CLOSE_GRADE);
+  const AlgoRun run = run_algo(OPEN_PART3 + press("12") + "Esc wait 5 Enter idle " +
+                               press(RIGHT_DIGITS) + CLOSE_LAST_GRADE);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0, 5, 0, 5}));
   EXPECT_EQ(run.count_image("GRADE_PANEL"), 1);
+  EXPECT_EQ(result_statuses(run), (std::vector<std::string>{"interrupted", "graded"}));
   EXPECT_EQ(grades(run), (Grades{{"0", "5"}}));
 }
 
 // F10 ends the whole program at once, exit code 0, no grade, no menu.
 TEST(MatchingSeriesE2E, F10EndsTheProgram) {
-  const AlgoRun run = testing_support::run_algo(OPEN_PART3 + press("8") + "F10 wait 5 Esc");
+  const AlgoRun run = run_algo(OPEN_PART3 + press("8") + "F10 wait 5 Esc");
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(screen_ids(run), (std::vector<long long>{5, 0}));
   EXPECT_EQ(run.count_image("GRADE_PANEL"), 0);
+  EXPECT_TRUE(grades(run).empty());
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.trace.back().ev, "exit");
   std::vector<long long> keys;

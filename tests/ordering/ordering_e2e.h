@@ -1,7 +1,7 @@
 // Playing "Алгоритмы. Часть 1" from the menu in headless runs. The deal is
 // random but seeded from the virtual clock, so a script replays the same
 // deals as long as its keys up to a deal are timed the same: a Planner
-// learns each deal from the trace of a run of the script so far, then
+// learns each deal from the questions of a run of the script so far, then
 // appends the keys for that task.
 #pragma once
 
@@ -11,33 +11,20 @@
 #include <string_view>
 #include <vector>
 
-#include "support/run_algo.h"
-#include "support/trace_queries.h"
+#include "support/exercise_e2e.h"
 
 namespace ordering_e2e {
 
-using testing_support::AlgoRun;
-using testing_support::between;
-using testing_support::count_image;
-using testing_support::Grades;
-using testing_support::grades;
-using testing_support::only;
-using testing_support::RunOptions;
-using testing_support::TraceEvent;
+using namespace exercise_e2e;
 
-inline const std::string OPEN_PART1 = "Enter\n";
-// After a verdict: the pause runs out and the next task (if any) is dealt
-// before the next key arrives.
-inline const std::string AFTER_VERDICT = "wait 110\n";
-// Closes the grade with a key; Esc in the menu then ends the run.
-inline const std::string CLOSE_GRADE = "Space wait 5 Esc\n";
+inline const std::string OPEN_PART1 = open_part(1);
 
-// One dealt task as drawn: its title and, per line, the right number
-// (1-based position of the step shown there).
+// One dealt task as its question says it: its title and, per line, the right
+// number (1-based position of the step shown there).
 struct Deal {
   std::string title;  // UTF-8
   std::vector<int> right;
-  std::size_t first_event = 0;  // index in the trace of the list fill
+  std::size_t first_event = 0;  // index in the trace of the question
 };
 
 // Every deal in the run, in order.
@@ -62,7 +49,7 @@ class Planner {
   Deal deal(std::size_t n);
   void add(std::string_view keys) { script_ += keys; }
   const std::string& script() const { return script_; }
-  AlgoRun run() const { return testing_support::run_algo(script_, options_); }
+  AlgoRun run() const { return run_algo(script_, options_); }
 
  private:
   RunOptions options_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,15 +74,17 @@ TEST(OrderingPlay, ElevenTasksWithWrongTriesEndInTheGrade) {
       p.add(fill_with_enter(d.right) + AFTER_VERDICT);
     }
   }
-  p.add("shot grade\n" + CLOSE_GRADE);
+  p.add("shot grade\n" + CLOSE_LAST_GRADE);
   const AlgoRun run = p.run();
 
   EXPECT_EQ(run.exit_code, 0);
   const std::vector<Deal> ds = deals(run);
   EXPECT_EQ(titles_of(ds), catalogue_titles());
-  EXPECT_EQ(run.count_image("WRONG_BANNER"), 3);
-  EXPECT_EQ(count_image(run.trace, "WRONG_BANNER", 117, 167), 3);
-  EXPECT_EQ(count_image(run.trace, "RIGHT_BANNER", 127, 167), 11);
+  EXPECT_EQ(verdicts(run.trace),
+            "WR"
+            "RRR"
+            "WWR"
+            "RRRRRR");
   EXPECT_EQ(count_fill(run, 117, 167, 206, 183, 112), 14) << "feedback cleared after every verdict";
   EXPECT_EQ(grades(run), (Grades{{"3", "3"}}));
   ASSERT_EQ(ds.size(), TASK_COUNT);
@@ -110,10 +113,11 @@ TEST(OrderingPlay, TheErrorCountStopsAt255InsteadOfWrappingToAPerfectGrade) {
       p.add(fill_with_enter(d.right) + AFTER_VERDICT);
     }
   }
-  p.add(CLOSE_GRADE);
+  p.add(CLOSE_LAST_GRADE);
   const AlgoRun run = p.run();
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.count_image("WRONG_BANNER"), 256);
+  const std::string judged = verdicts(run.trace);
+  EXPECT_EQ(std::count(judged.begin(), judged.end(), 'W'), 256);
   EXPECT_EQ(grades(run), (Grades{{"255", "1"}}));
 }
 
@@ -129,8 +133,7 @@ TEST(OrderingPlay, ZeroNegativeAndLettersCountAsNoNumber) {
   const AlgoRun run = p.run();
 
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.count_image("WRONG_BANNER"), 0);
-  EXPECT_EQ(run.count_image("RIGHT_BANNER"), 1);
+  EXPECT_EQ(verdicts(run.trace), "R");
   EXPECT_TRUE(grades(run).empty()) << "Esc leaves without a grade";
   const std::vector<Deal> ds = deals(run);
   ASSERT_EQ(ds.size(), 2u);
@@ -165,8 +168,10 @@ TEST(OrderingPlay, ArrowsWrapAndTheSameNumberTwiceIsJudgedWrong) {
   const AlgoRun run = p.run();
 
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_EQ(run.count_image("WRONG_BANNER"), 1);
-  EXPECT_EQ(run.count_image("RIGHT_BANNER"), 1);
+  EXPECT_EQ(verdicts(run.trace), "WR");
+  const std::vector<std::string> answered = typed_answers(run.trace);
+  ASSERT_EQ(answered.size(), 2u);
+  EXPECT_EQ(answered[0], "3 2 2 2 2 2");  // line 0 typed last, the same number on five lines
   const std::vector<Deal> ds = deals(run);
   ASSERT_EQ(ds.size(), 2u);
   const std::vector<int> lines =
@@ -193,7 +198,7 @@ TEST(OrderingPlay, EscInTaskSevenLeavesWithoutGradeAndTheNextRunStartsAfresh) {
   p.add("\"1\" Esc wait 5 Enter\n");  // back in the menu, Часть 1 again
   for (std::size_t k = 0; k < TASK_COUNT; ++k)
     p.add(fill_with_enter(p.deal(7 + k).right) + AFTER_VERDICT);
-  p.add(CLOSE_GRADE);
+  p.add(CLOSE_LAST_GRADE);
   const AlgoRun run = p.run();
 
   EXPECT_EQ(run.exit_code, 0);
@@ -203,7 +208,9 @@ TEST(OrderingPlay, EscInTaskSevenLeavesWithoutGradeAndTheNextRunStartsAfresh) {
   const std::vector<std::string> all = catalogue_titles();
   want.insert(want.end(), all.begin(), all.end());
   EXPECT_EQ(titles_of(deals(run)), want);
-  EXPECT_EQ(run.count_image("WRONG_BANNER"), 1);
+  const std::string judged = verdicts(run.trace);
+  EXPECT_EQ(std::count(judged.begin(), judged.end(), 'W'), 1);
+  EXPECT_EQ(result_statuses(run), (std::vector<std::string>{"interrupted", "graded"}));
   EXPECT_EQ(grades(run), (Grades{{"0", "5"}})) << "one grade, for the second run only";
   std::vector<long long> screens;
   for (const TraceEvent& e : run.events("screen")) screens.push_back(e.num("id"));
@@ -213,8 +220,8 @@ TEST(OrderingPlay, EscInTaskSevenLeavesWithoutGradeAndTheNextRunStartsAfresh) {
 TEST(OrderingPlay, F10AndAltXInAnAnswerFieldEndTheProgram) {
   for (const char* key : {"F10", "Alt+X"}) {
     SCOPED_TRACE(key);
-    const AlgoRun run = testing_support::run_algo(std::string(OPEN_PART1) + "wait 5 \"4\" wait 3 " +
-                                                  key + " wait 5 Esc Enter\n");
+    const AlgoRun run =
+        run_algo(std::string(OPEN_PART1) + "wait 5 \"4\" wait 3 " + key + " wait 5 Esc Enter\n");
     EXPECT_EQ(run.exit_code, 0);
     ASSERT_FALSE(run.events("exit").empty());
     EXPECT_EQ(run.events("exit").back().num("code"), 0);
@@ -230,7 +237,7 @@ TEST(OrderingPlay, AnAnswerFieldWithoutHeapEndsTheProgram) {
   // Room for the font but not for the field's save-under (213 bytes).
   RunOptions small;
   small.extra_args = {"--heap-limit", "600"};
-  const AlgoRun starved = testing_support::run_algo(OPEN_PART1 + "wait 5 \"1\" Enter\n", small);
+  const AlgoRun starved = run_algo(OPEN_PART1 + "wait 5 \"1\" Enter\n", small);
   EXPECT_TRUE(starved.drew_text("Алгоритмы. Часть 1")) << "the font itself must fit";
   EXPECT_EQ(starved.exit_code, 0);
   EXPECT_EQ(deals(starved).size(), 1u);
@@ -239,8 +246,7 @@ TEST(OrderingPlay, AnAnswerFieldWithoutHeapEndsTheProgram) {
 
   RunOptions enough;
   enough.extra_args = {"--heap-limit", "2000"};
-  const AlgoRun fed =
-      testing_support::run_algo(OPEN_PART1 + "wait 5 \"1\" Esc wait 5 Esc\n", enough);
+  const AlgoRun fed = run_algo(OPEN_PART1 + "wait 5 \"1\" Esc wait 5 Esc\n", enough);
   EXPECT_EQ(fed.exit_code, 0);
   EXPECT_EQ(fed.events("key").size(), 4u);
 }
@@ -249,8 +255,8 @@ TEST(OrderingPlay, TheSameClockDealsTheSameTask) {
   RunOptions at;
   at.clock = "09:41:07";
   const std::string script = OPEN_PART1 + "wait 5 Esc wait 5 Esc\n";
-  const std::vector<Deal> a = deals(testing_support::run_algo(script, at));
-  const std::vector<Deal> b = deals(testing_support::run_algo(script, at));
+  const std::vector<Deal> a = deals(run_algo(script, at));
+  const std::vector<Deal> b = deals(run_algo(script, at));
   ASSERT_EQ(a.size(), 1u);
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(a[0].right, b[0].right);

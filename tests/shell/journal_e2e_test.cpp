@@ -25,7 +25,7 @@ using testing_support::RunOptions;
 
 // Часть 3 left after one answer, then Часть 1 left at once; the menu's Esc.
 constexpr const char* SCRIPT =
-    "Down Down Enter wait 5 \"8\" wait 110 Esc wait 5 Up Up Enter wait 5 Esc wait 5 Esc";
+    "Down Down Enter wait 5 \"8\" idle Esc wait 5 Up Up Enter wait 5 Esc wait 5 Esc";
 
 fs::path fresh_dir(const std::string& name) {
   const fs::path dir = fs::path(SHELL_TEST_TMP) / "journal_faults" / name;

@@ -27,17 +27,19 @@ TEST(Settings, KeysAreTheLongOptions) {
             "\n"
             "  ask-name=yes  \n"
             "roster = /srv/class/7a.txt\n"
-            "class = http://192.168.1.20:8080/\n"
-            "pupil = Маша = Иванова\n",
+            "class = http://192.168.1.20:8080/?class=ABC234\n"
+            "pupil = Маша = Иванова\n"
+            "colour = blue\n",
             o, error, &warnings))
       << error;
   EXPECT_EQ(o.journal, "/srv/class/journal.csv");
   EXPECT_TRUE(o.ask_name);
   EXPECT_EQ(o.roster, "/srv/class/7a.txt");
+  EXPECT_EQ(o.class_address, "http://192.168.1.20:8080/?class=ABC234");
   EXPECT_EQ(o.pupil, "Маша = Иванова");  // the first "=" parts key and value
   // An option this program does not know (yet) is passed by, not fatal.
   ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_EQ(warnings[0], "settings.ini:6: no setting \"class\", passed by");
+  EXPECT_EQ(warnings[0], "settings.ini:8: no setting \"colour\", passed by");
 }
 
 TEST(Settings, FlagsTakeYesOrNo) {

@@ -278,13 +278,6 @@ bool AlgoRun::drew_text(std::string_view utf8) const {
   return false;
 }
 
-std::vector<std::string> AlgoRun::images() const {
-  std::vector<std::string> found;
-  for (const TraceEvent& e : trace)
-    if (e.ev == "image") found.push_back(e.str("name"));
-  return found;
-}
-
 int AlgoRun::count_image(std::string_view name) const {
   int n = 0;
   for (const TraceEvent& e : trace)

@@ -52,8 +52,7 @@ struct AlgoRun {
   // Texts drawn (UTF-8) in order, and their count.
   std::vector<std::string> texts() const;
   bool drew_text(std::string_view utf8) const;
-  // Names of stored images blitted, in order.
-  std::vector<std::string> images() const;
+  // How often the stored image was blitted.
   int count_image(std::string_view name) const;
 };
 

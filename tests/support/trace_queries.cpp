@@ -2,34 +2,92 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+
 namespace testing_support {
 
-std::vector<long long> screen_ids(const AlgoRun& run) {
-  std::vector<long long> ids;
-  for (const TraceEvent& e : run.events("screen")) ids.push_back(e.num("id"));
-  return ids;
+namespace {
+
+// A JSON list of small numbers, as "[2,5,4]".
+std::vector<int> numbers(const std::string& list) {
+  std::vector<int> out;
+  const char* p = list.data() + 1;
+  const char* end = list.data() + list.size() - 1;
+  while (p < end) {
+    int n = 0;
+    const auto [next, error] = std::from_chars(p, end, n);
+    if (error != std::errc{}) {
+      ADD_FAILURE() << "not a list of numbers: " << list;
+      return out;
+    }
+    out.push_back(n);
+    p = next + (next < end && *next == ',');
+  }
+  return out;
 }
 
-// The grade panel draws the error count at (187, 84) and the grade at (187, 104).
-Grades grades(const AlgoRun& run) {
-  Grades out;
-  std::string errors;
-  for (const TraceEvent& e : run.events("digits")) {
-    if (e.num("x") != 187) continue;
-    if (e.num("y") == 84) errors = e.str("text");
-    if (e.num("y") == 104) out.emplace_back(errors, e.str("text"));
+}  // namespace
+
+std::vector<Question> questions(const AlgoRun& run) {
+  std::vector<Question> out;
+  for (std::size_t i = 0; i < run.trace.size(); ++i) {
+    const TraceEvent& e = run.trace[i];
+    if (e.ev != "question") continue;
+    out.push_back(
+        {e.str("asked"), e.has("dealt") ? numbers(e.str("dealt")) : std::vector<int>{}, i});
   }
+  return out;
+}
+
+std::vector<Answer> answers(const Events& events) {
+  std::vector<Answer> out;
+  for (const TraceEvent& e : events)
+    if (e.ev == "answer") out.push_back({e.str("typed"), e.str("right") == "true"});
   return out;
 }
 
 std::string verdicts(const Events& events) {
   std::string out;
-  for (const TraceEvent& e : events) {
-    if (e.ev != "image") continue;
-    if (e.str("name") == "RIGHT_BANNER") out += 'R';
-    if (e.str("name") == "WRONG_BANNER") out += 'W';
-  }
+  for (const Answer& a : answers(events)) out += a.right ? 'R' : 'W';
   return out;
+}
+
+std::vector<std::string> typed_answers(const Events& events) {
+  std::vector<std::string> out;
+  for (const Answer& a : answers(events)) out.push_back(a.typed);
+  return out;
+}
+
+int count_hints(const Events& events) {
+  int n = 0;
+  for (const TraceEvent& e : events) n += e.ev == "hint";
+  return n;
+}
+
+Events from_stage(const Events& events, int stage, int n) {
+  for (std::size_t i = 0; i < events.size(); ++i)
+    if (events[i].ev == "stage" && events[i].num("stage") == stage && n-- == 0)
+      return Events(events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
+  return {};
+}
+
+Grades grades(const AlgoRun& run) {
+  Grades out;
+  for (const TraceEvent& e : run.events("result"))
+    if (e.str("status") == "graded") out.emplace_back(e.str("errors"), e.str("grade"));
+  return out;
+}
+
+std::vector<std::string> result_statuses(const AlgoRun& run) {
+  std::vector<std::string> out;
+  for (const TraceEvent& e : run.events("result")) out.push_back(e.str("status"));
+  return out;
+}
+
+std::vector<long long> screen_ids(const AlgoRun& run) {
+  std::vector<long long> ids;
+  for (const TraceEvent& e : run.events("screen")) ids.push_back(e.num("id"));
+  return ids;
 }
 
 Events only(const Events& events, std::string_view ev) {
@@ -53,31 +111,11 @@ int count_image(const Events& events, std::string_view name, long long x, long l
   return n;
 }
 
-const TraceEvent* find_text(const Events& events, long long x, long long y, std::string_view text) {
-  for (const TraceEvent& e : events)
-    if (e.ev == "text" && e.num("x") == x && e.num("y") == y && e.str("text") == text) return &e;
-  return nullptr;
-}
-
 std::vector<std::string> texts_at(const Events& events, long long x, long long y) {
   std::vector<std::string> out;
   for (const TraceEvent& e : events)
     if (e.ev == "text" && e.num("x") == x && e.num("y") == y) out.push_back(e.str("text"));
   return out;
-}
-
-std::string last_text_at(const Events& events, long long x, long long y) {
-  const auto at = texts_at(events, x, y);
-  return at.empty() ? "?" : at.back();
-}
-
-const TraceEvent* find_digits(const Events& events, long long x, long long y, long long align,
-                              std::string_view text) {
-  for (const TraceEvent& e : events)
-    if (e.ev == "digits" && e.num("x") == x && e.num("y") == y && e.num("align") == align &&
-        e.str("text") == text)
-      return &e;
-  return nullptr;
 }
 
 const TraceEvent* find_fill(const Events& events, long long x1, long long y1, long long x2,

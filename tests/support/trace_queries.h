@@ -1,6 +1,7 @@
-// Questions the end-to-end tests ask of a run: which pictures were loaded,
-// which grades and verdicts were shown, what was drawn where, and the pieces
-// of key scripts they all type.
+// Questions the end-to-end tests ask of a run: what the lesson's events say
+// (questions with their deals, answers as typed and judged, hints, grades),
+// which pictures were loaded, what was drawn where, and the pieces of key
+// scripts they all type.
 #pragma once
 
 #include <string>
@@ -14,25 +15,42 @@
 namespace testing_support {
 
 using Events = std::vector<TraceEvent>;
-// Each grade panel shown: the error count and the grade, as drawn.
+// Each stage graded: the error count and the grade.
 using Grades = std::vector<std::pair<std::string, std::string>>;
+
+// --- the lesson's events (services/lesson.h) ------------------------------------
+struct Question {
+  std::string asked;       // UTF-8
+  std::vector<int> dealt;  // empty when nothing was shuffled
+  std::size_t index = 0;   // in the trace
+};
+struct Answer {
+  std::string typed;  // UTF-8
+  bool right = false;
+};
+std::vector<Question> questions(const AlgoRun& run);
+std::vector<Answer> answers(const Events& events);
+// The answers judged, in order: R for right, W for wrong.
+std::string verdicts(const Events& events);
+// The typed texts of the answers, in order.
+std::vector<std::string> typed_answers(const Events& events);
+int count_hints(const Events& events);
+// The events from the n-th beginning (from 0) of this stage on; empty if none.
+Events from_stage(const Events& events, int stage, int n = 0);
+// The results with a grade, in order.
+Grades grades(const AlgoRun& run);
+// The status of every result, in order ("graded", "skipped", ...).
+std::vector<std::string> result_statuses(const AlgoRun& run);
 
 // The background pictures loaded, in order.
 std::vector<long long> screen_ids(const AlgoRun& run);
-Grades grades(const AlgoRun& run);
-// The verdict banners in order: R for right, W for wrong.
-std::string verdicts(const Events& events);
 
 Events only(const Events& events, std::string_view ev);
 // Events [from, to) of the trace.
 Events between(const AlgoRun& run, std::size_t from, std::size_t to);
 int count_image(const Events& events, std::string_view name, long long x, long long y);
-const TraceEvent* find_text(const Events& events, long long x, long long y, std::string_view text);
-// Texts drawn at (x, y), in order; the last of them, or "?" when there was none.
+// Texts drawn at (x, y), in order.
 std::vector<std::string> texts_at(const Events& events, long long x, long long y);
-std::string last_text_at(const Events& events, long long x, long long y);
-const TraceEvent* find_digits(const Events& events, long long x, long long y, long long align,
-                              std::string_view text);
 const TraceEvent* find_fill(const Events& events, long long x1, long long y1, long long x2,
                             long long y2, long long color);
 

@@ -290,8 +290,10 @@ test('two rows merged by hand stay merged and come apart again', async () => {
   // Kept in the page's storage: the journal read again finds them merged.
   await page.reload();
   await page.setInputFiles('#files', join(scratch, 'lesson.csv'));
-  await page.waitForFunction(() => document.querySelectorAll('#class tbody tr').length > 0);
-  assert.equal(await page.locator('#merges li').count(), 1);
+  // The merges are drawn with the table; a loaded machine may show the rows a frame earlier.
+  await page.waitForFunction(() => document.querySelectorAll('#class tbody tr').length > 0 &&
+                                   document.querySelectorAll('#merges li').length === 1,
+                             null, {timeout: 5000});
   assert.deepEqual((await names(page)).filter(n => /Яковлева/.test(n)), ['Анна Яковлева']);
   await page.click('#merges .unmerge');
   assert.deepEqual((await names(page)).filter(n => /Яковлева/.test(n)), ['Яковлева А.', 'Анна Яковлева']);

@@ -18,8 +18,8 @@ start_xvfb || { echo "FAIL: Xvfb did not come up"; exit 1; }
 cat >demo.keys <<'KEYS'
 Enter wait 20 Esc wait 5
 Down Down Down Down Enter wait 5
-Alt+G Enter wait 110
-"27" Enter wait 110
+Alt+G Enter idle
+"27" Enter idle
 wait 5 Esc wait 5 Esc
 KEYS
 pids=()
@@ -34,7 +34,7 @@ for i in 0 1 2; do
 done
 [ "$failures" = 0 ] || exit 1
 
-deals() { grep -E '"x":50,"y":(57|67|77),|"ev":"digits","x":100,"y":64' "$1"; }
+deals() { grep '"ev":"question".*"dealt"' "$1"; }
 # A result is stamped with the wall clock, which two runs may see a second
 # apart; everything else must be the same.
 unstamped() { sed -E 's/,"date":"[0-9-]+","time":"[0-9:]+"//' "$1" >"$1.unstamped"; }
@@ -45,7 +45,7 @@ if ! cmp -s a.jsonl.unstamped b.jsonl.unstamped; then
   diff a.jsonl.unstamped b.jsonl.unstamped | head -20
   exit 1
 fi
-if [ "$(deals a.jsonl | grep -c digits)" != 2 ]; then
+if [ "$(deals a.jsonl | grep -c '"part5"')" != 2 ]; then
   echo "FAIL: the demo did not reach the second example of Часть 5"
   exit 1
 fi

@@ -1,6 +1,6 @@
 // The PNG writer of the build tools' previews and icons: 8-bit RGB or RGBA,
-// deflated with the fixed codes, so it needs nothing beyond the standard
-// library (and runs under node in the browser build).
+// deflated with zlib (in the browser build, whose tools run under node,
+// node's zlib: web/zlib.cmake).
 #pragma once
 
 #include <cstdint>

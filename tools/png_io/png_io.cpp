@@ -110,9 +110,4 @@ bool write_indexed(const std::string& path, const Indexed& picture, std::string&
                     picture.pixels.data(), static_cast<std::size_t>(picture.width), error);
 }
 
-bool write_rgba(const std::string& path, const Rgba& picture, std::string& error) {
-  return write_rows(path, picture.width, picture.height, PNG_COLOR_TYPE_RGBA, nullptr,
-                    picture.pixels.data(), static_cast<std::size_t>(picture.width) * 4, error);
-}
-
 }  // namespace png_io

@@ -1,5 +1,5 @@
 // PNG files of the tools through libpng: indexed pictures (the program's
-// shots) and RGBA pictures (icons).
+// shots), read and written again enlarged.
 #pragma once
 
 #include <cstdint>
@@ -15,14 +15,8 @@ struct Indexed {
   std::vector<std::uint8_t> palette;  // 3 bytes per entry, at most 256 entries
 };
 
-struct Rgba {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> pixels;  // width * height * 4
-};
-
 // Reads an 8-bit indexed PNG; false with a message for anything else.
 bool read_indexed(const std::string& path, Indexed& out, std::string& error);
 bool write_indexed(const std::string& path, const Indexed& picture, std::string& error);
-bool write_rgba(const std::string& path, const Rgba& picture, std::string& error);
 
 }  // namespace png_io
