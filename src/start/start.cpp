@@ -89,8 +89,10 @@ std::string locale_folder() {
 int read_settings(Options& options) {
   for (const std::string& file : platform::settings_files()) {
     std::string text, problem, error;
+    // Only a file that is not there is passed by; a link loop or a folder
+    // that may not be searched is said, as an unreadable file is.
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) continue;
+    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) continue;
     switch (platform::read_text_file(file, SETTINGS_MAX_BYTES, text, problem)) {
       case platform::TextFile::READ:
         break;
