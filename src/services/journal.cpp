@@ -75,6 +75,16 @@ void JournalLines::on_result(const Result& result) {
                                        "; the lesson goes on without it");
 }
 
+// The capital of a CP866 letter (Latin and Cyrillic), else the byte itself.
+char upper_cp866(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 'a' + 'A');
+  if (b >= 0xA0 && b <= 0xAF) return static_cast<char>(b - 0x20);  // а..п
+  if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b - 0x50);  // р..я
+  if (b == 0xF1) return static_cast<char>(0xF0);                   // ё
+  return c;
+}
+
 // What a spreadsheet would take for a value of its own rather than text: a
 // formula, a number, a date or a time (they all begin with a digit, or a
 // sign, point or bracket before one), a truth value.
@@ -89,10 +99,13 @@ bool read_as_value(std::string_view text) {
   if (digit(first)) return true;
   if (std::string_view(".,($").find(text[first]) != std::string_view::npos && digit(first + 1))
     return true;
-  std::string upper(text.substr(first));
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  for (std::string_view word : {"TRUE", "FALSE", "ИСТИНА", "ЛОЖЬ", "истина", "ложь"})
+  // A spreadsheet takes the words in any case («Ложь» too, under a Russian
+  // locale): compared as CP866 with the case folded.
+  std::string cp866_text;
+  if (!cp866::from_utf8(text.substr(first), cp866_text)) return false;
+  std::string upper;
+  for (char c : cp866_text) upper += upper_cp866(c);
+  for (std::string_view word : {"TRUE"_cp866, "FALSE"_cp866, "ИСТИНА"_cp866, "ЛОЖЬ"_cp866})
     if (upper == word) return true;
   return false;
 }

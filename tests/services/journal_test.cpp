@@ -110,6 +110,12 @@ TEST(Journal, TextFieldsStayWholeAndStayText) {
       {".5", "'.5"},
       {"TRUE", "'TRUE"},
       {"ложь", "'ложь"},
+      // LibreOffice under a Russian locale reads these as truth values too.
+      {"Ложь", "'Ложь"},
+      {"Истина", "'Истина"},
+      {"иСТИНА", "'иСТИНА"},
+      {"True", "'True"},
+      {"Ложкин", "Ложкин"},
       {"Правда", "Правда"},
       {"Аня 7Б", "Аня 7Б"},
       {"", ""},
