@@ -5,8 +5,14 @@
 # and answer keys also as pages and PDF. algo-VERSION-web.zip holds the
 # browser files with the guide, for schools with only browsers. The packages
 # land in build-package/. ALGO_WEB_URL, when set, is the home page they name.
+# With --windows: the Windows installer and portable zip, in build-win/.
 ALGO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
+# ./package.sh --windows: the per-user installer and the portable zip for
+# Windows instead (scripts/package_windows.sh).
+if [ "${1:-}" = --windows ]; then
+  exec "$ALGO_ROOT/scripts/package_windows.sh"
+fi
 install_missing dpkg-dev file cmark-gfm chromium
 dir="$ALGO_ROOT/build-package"
 # Debian's compiler and linker flags, with every hardening feature on.

@@ -1,5 +1,5 @@
 // The page around the program: loads it, draws its screen, hands it the
-// keys, and shows how it ended. The program's side is src/platform/browser.cpp.
+// keys, and shows how it ended. The program's side is src/platform/browser/browser.cpp.
 'use strict';
 (() => {
   const ASPECT = 4 / 3;

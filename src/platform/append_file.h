@@ -38,9 +38,9 @@ std::string append_error_text(int err);
 // The computer's name; "" when the system cannot tell.
 std::string computer_name();
 // The full name of the account the program runs under (its first GECOS
-// field), else its login name; "" when neither is known.
+// field), else its login name (on Windows the login name); "" when neither is known.
 std::string account_name();
-// $XDG_DATA_HOME, else $HOME/.local/share; "" without either.
+// $XDG_DATA_HOME, else $HOME/.local/share (%APPDATA% on Windows); "" without either.
 std::string user_data_folder();
 
 }  // namespace platform

@@ -2,10 +2,10 @@
 
 #include "platform/headless.h"
 #ifdef ALGO_HAS_BROWSER
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 #endif
 #ifdef ALGO_HAS_WINDOW
-#include "platform/window.h"
+#include "platform/window/window.h"
 #endif
 
 namespace platform {

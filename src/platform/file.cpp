@@ -1,24 +1,23 @@
 #include "platform/file.h"
 
-#include <fcntl.h>
-#include <sys/auxv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "platform/system/system.h"
+
 namespace platform {
 namespace {
+
+namespace os = system;
 
 // The old code for a failed open, told apart the way the PC's file services did.
 int open_error(int err, const std::string& name) {
   switch (err) {
     case ENOENT: {
-      const std::filesystem::path parent = std::filesystem::path(name).parent_path();
+      const std::filesystem::path parent = os::path_of(name).parent_path();
       std::error_code ec;
       return parent.empty() || std::filesystem::is_directory(parent, ec) ? FILE_NOT_FOUND
                                                                          : FILE_PATH_NOT_FOUND;
@@ -45,25 +44,29 @@ std::string problem_of(int err, int rc) {
   return std::strerror(err);
 }
 
-const char* kind_of(mode_t mode) {
-  if (S_ISDIR(mode)) return "a folder, not a file";
-  if (S_ISFIFO(mode)) return "a FIFO, not a file";
-  if (S_ISSOCK(mode)) return "a socket, not a file";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
-  return "not a regular file";
+// From the file's type, not from the error of its open: Windows refuses to
+// open a folder with EACCES.
+const char* kind_of(os::Kind kind) {
+  switch (kind) {
+    case os::Kind::folder:
+      return "a folder, not a file";
+    case os::Kind::fifo:
+      return "a FIFO, not a file";
+    case os::Kind::socket:
+      return "a socket, not a file";
+    case os::Kind::device:
+      return "a device, not a file";
+    default:
+      return "not a regular file";
+  }
 }
 
 }  // namespace
 
 std::string executable_folder() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec && exe.is_absolute()) return exe.parent_path().string();
-  // The system cannot name a path longer than a page; the name the program
-  // was started by is shorter, and the current folder has not moved since.
-  const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN));
-  if (ec.value() != ENAMETOOLONG || !started || !std::strchr(started, '/')) return {};
-  return std::filesystem::path(started).parent_path().string();
+  const std::string exe = os::executable_path();
+  if (exe.empty()) return {};
+  return os::utf8_of(os::path_of(exe).parent_path());
 }
 
 std::vector<std::string> data_folders() {
@@ -72,14 +75,13 @@ std::vector<std::string> data_folders() {
   if (exe.empty()) return folders;
   std::error_code cwd_error;
   const std::filesystem::path cwd = std::filesystem::current_path(cwd_error);
-  const std::filesystem::path data =
-      (std::filesystem::path(exe) / ALGO_DATA_FROM_BIN).lexically_normal();
-  for (const std::filesystem::path& folder : {std::filesystem::path(exe), data}) {
+  const std::filesystem::path data = (os::path_of(exe) / ALGO_DATA_FROM_BIN).lexically_normal();
+  for (const std::filesystem::path& folder : {os::path_of(exe), data}) {
     std::error_code ec;
     // The current directory is already first in the list.
     if (!cwd_error && std::filesystem::equivalent(folder, cwd, ec)) continue;
-    if (std::find(folders.begin(), folders.end(), folder.string()) == folders.end())
-      folders.push_back(folder.string());
+    const std::string name = os::utf8_of(folder);
+    if (std::find(folders.begin(), folders.end(), name) == folders.end()) folders.push_back(name);
   }
   return folders;
 }
@@ -90,7 +92,7 @@ int ReadFile::open_in(const std::vector<std::string>& folders, std::string_view 
   int missing = FILE_NOT_FOUND, unusable = FILE_OK;
   for (const std::string& folder : folders) {
     const std::string path =
-        folder.empty() ? std::string(name) : (std::filesystem::path(folder) / name).string();
+        folder.empty() ? std::string(name) : os::utf8_of(os::path_of(folder) / os::path_of(name));
     SearchStep& step = steps.emplace_back();
     step.folder = folder;
     step.code = open(path, step.problem);
@@ -111,24 +113,25 @@ int ReadFile::open(std::string_view name_view, std::string& problem) {
   problem.clear();
   const std::string name(name_view);
   // Non-blocking, so that a FIFO in place of the file cannot hang the open.
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = os::open_file(name, os::Open::read);
   if (fd < 0) {
     const int err = errno;
     const int rc = open_error(err, name);
     problem = problem_of(err, rc);
     return rc;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = kind_of(st.st_mode);
-    ::close(fd);
+  os::Kind kind = os::Kind::other;
+  std::uint64_t size = 0;
+  if (os::file_kind(fd, kind, size) != 0 || kind != os::Kind::regular) {
+    problem = kind_of(kind);
+    (void)os::close_file(fd);
     return FILE_ACCESS_DENIED;
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  (void)os::end_nonblocking(fd);
   file_ = ::fdopen(fd, "rb");
   if (!file_) {
     const int err = errno;
-    ::close(fd);
+    (void)os::close_file(fd);
     problem = std::strerror(err);
     return open_error(err, name);
   }

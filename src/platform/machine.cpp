@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "platform/stop_signals.h"
+#include "platform/system/system.h"
 #include "platform/wait.h"
 #include "text/cp866.h"
 
@@ -210,8 +211,7 @@ void write_error_line(std::string_view utf8) {
 
 LocalDateTime Backend::local_date_time() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  const std::tm local = system::local_time(now);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
           local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
 }

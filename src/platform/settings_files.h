@@ -9,7 +9,8 @@ namespace platform {
 
 // The settings files to read, the weakest first: algo/settings.ini in each
 // folder of XDG_CONFIG_DIRS (default /etc/xdg), the last-named first, then in
-// XDG_CONFIG_HOME (default ~/.config). A page has none.
+// XDG_CONFIG_HOME (default ~/.config); on Windows in %PROGRAMDATA%, then in
+// %APPDATA%, beside the journal. A page has none.
 std::vector<std::string> settings_files();
 
 }  // namespace platform

@@ -1,8 +1,5 @@
 #include "replay/png.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <array>
@@ -11,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "platform/system/system.h"
 
 namespace replay {
 namespace {
@@ -88,19 +87,22 @@ std::vector<std::uint8_t> encode_indexed_png(int width, int height,
 }
 
 bool write_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  namespace os = platform::system;
   // Without waiting: a FIFO in the file's place is refused, not waited on.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd = os::open_file(os::utf8_of(path), os::Open::write);
   if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::ftruncate(fd, 0) != 0) {
-    const int err = S_ISREG(st.st_mode) ? errno : EINVAL;
-    ::close(fd);
+  os::Kind kind{};
+  std::uint64_t size = 0;
+  int err = os::file_kind(fd, kind, size);
+  if (err == 0) err = kind == os::Kind::regular ? os::truncate_file(fd, 0) : EINVAL;
+  if (err != 0) {
+    (void)os::close_file(fd);
     errno = err;
     return false;
   }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(::fdopen(fd, "wb"), std::fclose);
   if (!f) {
-    ::close(fd);
+    (void)os::close_file(fd);
     return false;
   }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();

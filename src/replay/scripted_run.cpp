@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/system/system.h"
 #include "trace/trace.h"
 #include "trace/trace_sink.h"
 
@@ -53,7 +54,7 @@ int ScriptedRun::on_end(int code, const platform::Screen& shown) {
 
 bool ScriptedRun::save_shot(const std::string& name, const platform::Screen& screen) const {
   if (!shots_) return true;
-  const std::filesystem::path file = shots_->dir / (name + ".png");
+  const std::filesystem::path file = shots_->dir / platform::system::path_of(name + ".png");
   errno = 0;
   if (!shots_->write(file, screen)) {
     const int err = errno ? errno : EIO;
@@ -61,7 +62,8 @@ bool ScriptedRun::save_shot(const std::string& name, const platform::Screen& scr
     const auto kind = std::filesystem::status(file, ec).type();
     const bool odd = !ec && kind != std::filesystem::file_type::regular &&
                      kind != std::filesystem::file_type::not_found;
-    std::fprintf(stderr, "algo: cannot write the shot \"%s\": %s\n", file.c_str(),
+    std::fprintf(stderr, "algo: cannot write the shot \"%s\": %s\n",
+                 platform::system::utf8_of(file).c_str(),
                  odd ? "not a regular file" : std::strerror(err));
     shot_failed_ = true;
     return false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/system/system.h"
 #include "text/cp866.h"
 #include "text/messages.h"
 
@@ -34,8 +35,8 @@ std::string at_line(std::string_view file_name, int line, const std::string& wha
 }
 
 std::string expanded(const std::string& value) {
-  const char* home = std::getenv("HOME");
-  if (value.starts_with("~/") && home && *home) return home + value.substr(1);
+  const std::string home = platform::system::home_folder();
+  if (value.starts_with("~/") && !home.empty()) return home + value.substr(1);
   return value;
 }
 

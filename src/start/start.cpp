@@ -1,11 +1,7 @@
 #include "start/start.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/settings_files.h"
 #include "platform/stop_signals.h"
+#include "platform/system/system.h"
 #include "platform/text_file.h"
 #include "replay/png.h"
 #include "replay/scripted_run.h"
@@ -49,20 +46,6 @@ int refuse(const std::string& message, int code = EXIT_BAD_INPUT) {
   return code;
 }
 
-// A program started with standard input, output or error closed would give
-// their numbers to the first files it opens, and its messages would land in
-// them (in the trace): they are taken by /dev/null first.
-void reserve_standard_streams() {
-  for (int fd = 0; fd <= 2; ++fd)
-    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) {
-      const int null = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-      if (null >= 0 && null != fd) {
-        ::dup2(null, fd);
-        ::close(null);
-      }
-    }
-}
-
 // The window keeps a journal unless told otherwise; a headless run and a
 // page only when asked.
 std::string journal_file(const Options& options) {
@@ -79,9 +62,9 @@ std::string locale_folder() {
   if (exe.empty()) return "";
   std::error_code ec;
   for (const auto& folder :
-       {std::filesystem::path(exe) / "locale",
-        (std::filesystem::path(exe) / ALGO_LOCALE_FROM_BIN).lexically_normal()})
-    if (std::filesystem::is_directory(folder, ec)) return folder.string();
+       {platform::system::path_of(exe) / "locale",
+        (platform::system::path_of(exe) / ALGO_LOCALE_FROM_BIN).lexically_normal()})
+    if (std::filesystem::is_directory(folder, ec)) return platform::system::utf8_of(folder);
   return "";
 }
 
@@ -92,7 +75,9 @@ int read_settings(Options& options) {
     // Only a file that is not there is passed by; a link loop or a folder
     // that may not be searched is said, as an unreadable file is.
     std::error_code ec;
-    if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) continue;
+    if (std::filesystem::status(platform::system::path_of(file), ec).type() ==
+        std::filesystem::file_type::not_found)
+      continue;
     switch (platform::read_text_file(file, SETTINGS_MAX_BYTES, text, problem)) {
       case platform::TextFile::READ:
         break;
@@ -157,10 +142,13 @@ void describe_lesson(const Options& options, shell::Lesson& lesson) {
 bool same_file(const std::string& trace, const std::string& journal) {
   if (trace.empty() || journal.empty()) return false;
   std::error_code ec;
-  if (std::filesystem::equivalent(trace, journal, ec)) return true;
+  if (std::filesystem::equivalent(platform::system::path_of(trace),
+                                  platform::system::path_of(journal), ec))
+    return true;
   const auto canonical = [](const std::string& path) {
     std::error_code ignored;
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored)
+    return std::filesystem::weakly_canonical(
+               std::filesystem::absolute(platform::system::path_of(path), ignored), ignored)
         .lexically_normal();
   };
   return canonical(trace) == canonical(journal);
@@ -169,13 +157,9 @@ bool same_file(const std::string& trace, const std::string& journal) {
 }  // namespace
 
 int start_program(int argc, char** argv, shell::Lesson& lesson) {
-  reserve_standard_streams();
-  // A reader that goes away is a write that fails (exit 74), not a silent death.
-  std::signal(SIGPIPE, SIG_IGN);
-#ifdef SIGXFSZ
-  // A file-size limit is a write that fails (said, exit 74), not a death mid-line.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
+  // Standard streams closed at the start would give their numbers to the
+  // first files opened, and messages would land in them (in the trace).
+  platform::system::prepare_process();
   text::init_messages(locale_folder());
   Options options;
   std::string error;
@@ -207,8 +191,9 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   }
   if (const int rc = read_roster(options.roster, lesson.roster); rc >= 0) return rc;
   std::error_code ec;
-  if (!options.shots.empty() && !std::filesystem::is_directory(options.shots, ec) &&
-      !std::filesystem::create_directories(options.shots, ec))
+  const std::filesystem::path shots_folder = platform::system::path_of(options.shots);
+  if (!options.shots.empty() && !std::filesystem::is_directory(shots_folder, ec) &&
+      !std::filesystem::create_directories(shots_folder, ec))
     return refuse(
         fill(tr("cannot make the shots folder \"%s\": %s"), {options.shots, ec.message()}),
         EXIT_WRITE_FAILED);
@@ -224,7 +209,8 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
     return 1;
   }
   std::string problem;
-  if (!options.trace.empty() && !trace::open_trace_file(options.trace, problem)) {
+  if (!options.trace.empty() &&
+      !trace::open_trace_file(platform::system::path_of(options.trace), problem)) {
     backend->shutdown();
     return refuse(fill(tr("cannot write the trace file \"%s\": %s"), {options.trace, problem}),
                   EXIT_WRITE_FAILED);
@@ -234,7 +220,7 @@ int start_program(int argc, char** argv, shell::Lesson& lesson) {
   // After the trace's own handlers, which a stop still ends through.
   platform::catch_stop_signals();
   std::optional<replay::ShotFolder> shots;
-  if (!options.shots.empty()) shots = replay::ShotFolder{options.shots, replay::write_shot};
+  if (!options.shots.empty()) shots = replay::ShotFolder{shots_folder, replay::write_shot};
   platform::machine().driver = std::make_unique<replay::ScriptedRun>(
       std::move(script), std::move(shots), options.linger_ticks.value_or(DEFAULT_LINGER_TICKS));
   platform::set_heap_limit(options.heap_limit);

@@ -1,10 +1,5 @@
 #include "trace/trace.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -15,11 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/system.h"
 #include "text/cp866.h"
 #include "trace/trace_sink.h"
 
 namespace trace {
 namespace {
+
+namespace os = platform::system;
 
 // Lines gather in a buffer and go out in big writes: at every end of the run,
 // when the buffer is full, and when a signal stops the process or it crashes.
@@ -29,8 +27,6 @@ char trace_buffer[TRACE_BUFFER_BYTES];
 std::atomic<std::size_t> trace_buffered{0};
 int trace_fd = -1;
 std::vector<std::string>* trace_lines = nullptr;
-constexpr int FLUSH_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                 SIGBUS, SIGFPE,  SIGILL, SIGABRT};
 // Whoever writes to the file holds it: the run, or a signal's handler. A
 // signal that finds the run writing leaves its stop to the run, once the
 // block is out, so that no block is written twice and the file ends in a
@@ -53,7 +49,7 @@ void stop_by(int signal_number) {
 // False with errno set when the bytes could not all be written.
 bool write_all(const char* bytes, std::size_t n) {
   while (n > 0) {
-    const ssize_t written = ::write(trace_fd, bytes, n);
+    const long long written = os::write_some(trace_fd, bytes, n);
     if (written < 0 && errno == EINTR) continue;
     if (written < 0) return false;
     if (written == 0) {
@@ -69,7 +65,7 @@ bool write_all(const char* bytes, std::size_t n) {
 // Takes the file for the run; a handler on another thread that has it ends
 // the process meanwhile.
 void hold_file() {
-  while (writing.exchange(true)) ::pause();
+  while (writing.exchange(true)) os::wait_a_moment();
 }
 
 // Gives the file back, and carries out a stop that came meanwhile.
@@ -79,7 +75,7 @@ void release_file() {
 }
 
 // Where the file's whole lines end: -1 where it cannot tell (a pipe).
-off_t whole_lines_end() { return ::lseek(trace_fd, 0, SEEK_CUR); }
+long long whole_lines_end() { return os::file_position(trace_fd); }
 
 bool write_buffer() {
   if (trace_fd < 0 || trace_buffered == 0) return true;
@@ -95,9 +91,9 @@ bool write_buffer() {
 // A trace that cannot be written is closed, and the run told (trace_ok);
 // a block that went out only in part (a full disk, a file-size limit) is
 // taken back, so that the file ends in a whole line.
-void fail_trace(int err, off_t whole_up_to) {
-  if (whole_up_to >= 0) (void)::ftruncate(trace_fd, whole_up_to);
-  ::close(trace_fd);
+void fail_trace(int err, long long whole_up_to) {
+  if (whole_up_to >= 0) (void)os::truncate_file(trace_fd, static_cast<std::uint64_t>(whole_up_to));
+  (void)os::close_file(trace_fd);
   trace_fd = -1;
   trace_buffered = 0;
   trace_failed = true;
@@ -106,7 +102,7 @@ void fail_trace(int err, off_t whole_up_to) {
 }
 
 void flush_buffer() {
-  const off_t whole = trace_fd >= 0 ? whole_lines_end() : -1;
+  const long long whole = trace_fd >= 0 ? whole_lines_end() : -1;
   if (!write_buffer()) fail_trace(errno, whole);
 }
 
@@ -114,8 +110,8 @@ void flush_buffer() {
 void flush_and_stop(int signal_number) {
   if (writing.exchange(true)) {
     // A fault would come again on return; a stop from outside can wait.
-    const bool from_outside = signal_number == SIGINT || signal_number == SIGTERM ||
-                              signal_number == SIGHUP || signal_number == SIGQUIT;
+    const auto stops = os::stop_signals();
+    const bool from_outside = std::find(stops.begin(), stops.end(), signal_number) != stops.end();
     if (from_outside)
       stop_pending = signal_number;
     else
@@ -128,32 +124,32 @@ void flush_and_stop(int signal_number) {
 
 // Where a library (a sanitizer) already handles a signal, it is left to it.
 void flush_on_signals() {
-  for (int s : FLUSH_SIGNALS) {
-    struct sigaction now {};
-    if (sigaction(s, nullptr, &now) == 0 && now.sa_handler == SIG_DFL)
-      std::signal(s, flush_and_stop);
-  }
+  for (const auto signals : {os::stop_signals(), os::fault_signals()})
+    for (const int s : signals)
+      if (os::signal_has_default_action(s)) std::signal(s, flush_and_stop);
 }
 
 // Why the trace file cannot be opened, or "" once it is open and the run's own.
 std::string open_file(const std::filesystem::path& path) {
   // Not truncated before it is ours: another run may be writing it. Opened
   // without waiting, so that a FIFO nobody reads says so instead of hanging.
-  trace_fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+  trace_fd = os::open_file(os::utf8_of(path), os::Open::write);
   if (trace_fd < 0)
     return errno == ENXIO ? "it is a FIFO that no program reads" : std::strerror(errno);
-  struct stat st {};
+  os::Kind kind{};
+  std::uint64_t size = 0;
   std::string problem;
-  if (::fstat(trace_fd, &st) != 0)
-    problem = std::strerror(errno);
-  else if (S_ISREG(st.st_mode) && ::flock(trace_fd, LOCK_EX | LOCK_NB) != 0)
-    problem = errno == EWOULDBLOCK ? "another run is writing it" : std::strerror(errno);
-  else if (S_ISREG(st.st_mode) && ::ftruncate(trace_fd, 0) != 0)
-    problem = std::strerror(errno);
-  else if (::fcntl(trace_fd, F_SETFL, ::fcntl(trace_fd, F_GETFL) & ~O_NONBLOCK) != 0)
-    problem = std::strerror(errno);
+  int err = os::file_kind(trace_fd, kind, size);
+  const bool regular = err == 0 && kind == os::Kind::regular;
+  if (err == 0 && regular) {
+    err = os::lock_file(trace_fd, false);
+    if (err == EWOULDBLOCK) problem = "another run is writing it";
+  }
+  if (err == 0 && regular) err = os::truncate_file(trace_fd, 0);
+  if (err == 0) err = os::end_nonblocking(trace_fd);
+  if (err != 0 && problem.empty()) problem = std::strerror(err);
   if (!problem.empty()) {
-    ::close(trace_fd);
+    (void)os::close_file(trace_fd);
     trace_fd = -1;
   }
   return problem;
@@ -164,7 +160,7 @@ std::string open_file(const std::filesystem::path& path) {
 bool open_trace_file(const std::filesystem::path& path, std::string& problem) {
   close_trace();
   trace_failed = false;
-  trace_path = path.string();
+  trace_path = os::utf8_of(path);
   problem = open_file(path);
   if (trace_fd >= 0) flush_on_signals();
   return trace_fd >= 0;
@@ -181,10 +177,11 @@ void flush_trace() { flush_buffer(); }
 
 bool close_trace() {
   flush_buffer();
-  if (trace_fd >= 0 && ::close(trace_fd) != 0) {
-    const int err = errno;
-    trace_fd = -1;
-    fail_trace(err, -1);
+  if (trace_fd >= 0) {
+    if (const int err = os::close_file(trace_fd); err != 0) {
+      trace_fd = -1;
+      fail_trace(err, -1);
+    }
   }
   trace_fd = -1;
   return trace_ok();
@@ -201,7 +198,7 @@ void trace_line(std::string_view json) {
   if (trace_buffered + n > TRACE_BUFFER_BYTES) flush_buffer();
   if (trace_fd < 0) return;
   if (n > TRACE_BUFFER_BYTES) {
-    const off_t whole = whole_lines_end();
+    const long long whole = whole_lines_end();
     hold_file();
     const bool written = write_all(json.data(), json.size()) && write_all("\n", 1);
     const int err = errno;

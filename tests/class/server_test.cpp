@@ -199,6 +199,10 @@ TEST_F(ClassServer, SlowClientsHoldOnlyTheirOwnThreads) {
 }
 
 TEST_F(ClassServer, AFloodFromOneAddressIsThrottledAndThenServedAgain) {
+  // A limit that a slow (sanitized, loaded) client still outruns.
+  server.reset();
+  server = std::make_unique<RunningServer>(dir, 0, 20);
+  ASSERT_TRUE(server->bound());
   int refused = 0;
   RawConnection kept(server->port());
   for (int i = 0; i < 600 && refused == 0; ++i) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/window_keys.h"
+#include "platform/window/keys.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::size_t at = 0;

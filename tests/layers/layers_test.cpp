@@ -21,7 +21,7 @@ struct LayerRule {
 
 struct LibraryRule {
   std::string header_prefix;       // e.g. "SDL"
-  std::vector<std::string> files;  // e.g. "platform/window*"
+  std::vector<std::string> files;  // e.g. "platform/window/*"
 };
 
 struct Table {
@@ -228,8 +228,12 @@ TEST_F(ForbiddenInclude, Cases) {
       {"replay/png.cpp", "#include <zlib.h>", true},
       {"replay/scripted_run.cpp", "#include <zlib.h>", false},
       {"text/cp866.cpp", "#include \"platform/platform.h\"", false},
-      {"platform/window.cpp", "#include <SDL.h>", true},
+      {"platform/window/window.cpp", "#include <SDL.h>", true},
       {"platform/machine.cpp", "#include <SDL.h>", false},
+      {"trace/trace.cpp", "#include \"platform/system/system.h\"", true},
+      {"platform/system/system.h", "#include \"platform/machine.h\"", false},
+      {"platform/win32/system.cpp", "#include <windows.h>", true},
+      {"platform/file.cpp", "#include <windows.h>", false},
       {"tools/fontc/main.cpp", "#include \"graphics/font.h\"", false},
       {"tools/specimen/specimen.cpp", "#include \"support/testing.h\"", true},
   };

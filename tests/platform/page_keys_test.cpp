@@ -3,7 +3,7 @@
 // from the layout.
 #include <gtest/gtest.h>
 
-#include "platform/browser_keys.h"
+#include "platform/browser/keys.h"
 
 namespace platform {
 namespace {

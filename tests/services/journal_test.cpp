@@ -1,9 +1,9 @@
 #include "services/journal.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
+#if !defined(_WIN32)
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -15,6 +15,7 @@
 
 #include "machine.h"
 #include "platform/append_file.h"
+#include "platform/system/system.h"
 #include "services/digits.h"
 #include "text/cp866.h"
 
@@ -142,7 +143,9 @@ TEST(Journal, AppendsWholeLinesAfterTheHeaderOfANewFileAndEndsALineLeftOpen) {
 }
 
 // Eight programs writing one journal at once: every line whole, none lost,
-// the header once at the top.
+// the header once at the top. Linux only (fork): under wine,
+// scripts/windows_journal.py runs programs at once on one journal.
+#if !defined(_WIN32)
 TEST(Journal, EightProcessesOfFiveHundredResultsGiveFourThousandWholeLines) {
   constexpr int PROCESSES = 8, RESULTS = 500;
   const fs::path file = fresh_folder("processes") / "journal.csv";
@@ -187,6 +190,7 @@ TEST(Journal, EightProcessesOfFiveHundredResultsGiveFourThousandWholeLines) {
   EXPECT_EQ(count, PROCESSES * RESULTS);
   EXPECT_EQ(pupils.size(), static_cast<std::size_t>(PROCESSES * RESULTS));
 }
+#endif
 
 // A journal that cannot be written is said once; the lesson goes on.
 TEST(Journal, AJournalThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
@@ -219,8 +223,9 @@ TEST(Journal, AJournalThatCannotBeWrittenIsSaidOnceAndTheLessonGoesOn) {
 TEST(Journal, ALineThatFindsTheJournalBusyGoesInWithTheNextResult) {
   const fs::path file = fresh_folder("busy") / "journal.csv";
   std::ofstream(file, std::ios::binary) << HEADER;
-  const int other = ::open(file.c_str(), O_RDWR);
-  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  namespace os = platform::system;
+  const int other = os::open_file(file.string(), os::Open::append);
+  ASSERT_EQ(os::lock_file(other, true), 0);
   fresh_machine();
   services::keep_journal(file.string(), "Аня", "pc");
   services::begin_exercise("part1", "Алгоритмы. Часть 1"_cp866);
@@ -232,7 +237,7 @@ TEST(Journal, ALineThatFindsTheJournalBusyGoesInWithTheNextResult) {
   EXPECT_NE(said.find("the journal \"" + file.string() + "\" is busy"), std::string::npos) << said;
   EXPECT_TRUE(services::take_journal_notice());
   EXPECT_FALSE(services::take_journal_notice());  // shown once
-  ::close(other);
+  (void)os::close_file(other);
   services::answer_judged(true, "1");
   services::end_exercise();
   services::stop_journal();

@@ -147,18 +147,26 @@ TEST(CommandLine, KeyScriptsOtherThanSmallRegularFilesAreRefused) {
   fs::create_directories(dir);
   const std::string fifo = (dir / "fifo").string(), big = (dir / "big").string(),
                     at_cap = (dir / "at-cap").string();
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+#if defined(_WIN32)
+  // No FIFO among Windows' files; its null device stands for the devices.
+  const std::string device = "NUL";
+#else
+  const std::string device = "/dev/zero";
+#endif
   std::ofstream(big) << "";
   fs::resize_file(big, replay::KEY_SCRIPT_MAX_BYTES + 1);
   std::ofstream(at_cap) << std::string(replay::KEY_SCRIPT_MAX_BYTES - 5, ' ') << "Enter";
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {fifo, "cannot read the key script \"" + fifo + "\": not a regular file"},
+  std::vector<std::pair<std::string, std::string>> cases = {
       {dir.string(), "cannot read the key script \"" + dir.string() + "\": not a regular file"},
-      {"/dev/zero", "cannot read the key script \"/dev/zero\": not a regular file"},
+      {device, "cannot read the key script \"" + device + "\": not a regular file"},
       {big, "the key script \"" + big + "\" is larger than 16 MB"},
       {(dir / "none").string(),
        "cannot read the key script \"" + (dir / "none").string() + "\": No such file or directory"},
   };
+#if !defined(_WIN32)
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  cases.emplace_back(fifo, "cannot read the key script \"" + fifo + "\": not a regular file");
+#endif
   for (const auto& [name, message] : cases) {
     std::string text, error;
     EXPECT_FALSE(replay::read_key_script_file(name, text, error)) << name;

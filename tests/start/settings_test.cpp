@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/system/system.h"
 #include "text/messages.h"
 
 namespace start {
@@ -65,7 +66,7 @@ TEST(Settings, LaterWinsSoTheCommandLineWinsOverTheFiles) {
   ASSERT_TRUE(
       apply("journal = ~/mine.csv\nask-name = no\nheadless = off\nheadless = on", o, error));
   ASSERT_TRUE(parse_arguments({"--part", "5"}, o, error));
-  EXPECT_EQ(o.journal, std::string(std::getenv("HOME")) + "/mine.csv");
+  EXPECT_EQ(o.journal, platform::system::home_folder() + "/mine.csv");
   EXPECT_EQ(o.part, 5);
   EXPECT_FALSE(o.ask_name);
   EXPECT_TRUE(o.headless);  // the later of one file's two

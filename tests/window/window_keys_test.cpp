@@ -1,7 +1,7 @@
 // The window's key-down translation and typed text, without a window.
-#include "platform/window_keys.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/window/keys.h"
 
 namespace platform {
 namespace {

@@ -50,12 +50,13 @@ bool write_png(const std::string& path, const RgbCanvas& canvas) {
 
 namespace {
 
-// channels: 3 (RGB, colour type 2) or 4 (RGBA, colour type 6).
-bool write_pixels(const std::string& path, int width, int height,
-                  const std::vector<std::uint8_t>& pixels, int channels) {
+// channels: 3 (RGB, colour type 2) or 4 (RGBA, colour type 6); empty when
+// the pixels are too few.
+std::vector<std::uint8_t> encode_pixels(int width, int height,
+                                        const std::vector<std::uint8_t>& pixels, int channels) {
   std::vector<std::uint8_t> raw;  // filter byte 0, then the row
   const auto row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
-  if (pixels.size() < row_bytes * static_cast<std::size_t>(height)) return false;
+  if (pixels.size() < row_bytes * static_cast<std::size_t>(height)) return {};
   for (int y = 0; y < height; ++y) {
     raw.push_back(0);
     auto from =
@@ -67,7 +68,7 @@ bool write_pixels(const std::string& path, int width, int height,
   uLongf packed = ::compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> z(packed);
   if (::compress2(z.data(), &packed, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
-    return false;
+    return {};
   z.resize(packed);
 
   std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -78,7 +79,13 @@ bool write_pixels(const std::string& path, int width, int height,
   chunk(png, "IHDR", header);
   chunk(png, "IDAT", z);
   chunk(png, "IEND", {});
+  return png;
+}
 
+bool write_pixels(const std::string& path, int width, int height,
+                  const std::vector<std::uint8_t>& pixels, int channels) {
+  const std::vector<std::uint8_t> png = encode_pixels(width, height, pixels, channels);
+  if (png.empty()) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   return static_cast<bool>(out);
@@ -94,6 +101,10 @@ bool write_png(const std::string& path, int width, int height,
 bool write_rgba_png(const std::string& path, int width, int height,
                     const std::vector<std::uint8_t>& rgba) {
   return write_pixels(path, width, height, rgba, 4);
+}
+
+std::vector<std::uint8_t> rgba_png(int width, int height, const std::vector<std::uint8_t>& rgba) {
+  return encode_pixels(width, height, rgba, 4);
 }
 
 }  // namespace tools

@@ -24,5 +24,7 @@ bool write_png(const std::string& path, int width, int height,
 // rgba holds width * height * 4 bytes, rows top first, alpha not premultiplied.
 bool write_rgba_png(const std::string& path, int width, int height,
                     const std::vector<std::uint8_t>& rgba);
+// The same PNG file's bytes; empty when rgba holds too few.
+std::vector<std::uint8_t> rgba_png(int width, int height, const std::vector<std::uint8_t>& rgba);
 
 }  // namespace tools

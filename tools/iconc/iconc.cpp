@@ -2,12 +2,13 @@
 // blocks, digit glyphs and arrow colours, on a tile of the chart's colour.
 //
 //   iconc --palette palette.txt [--out DIR --name ID --sizes N,N...] [--embed FILE]
-//         IMAGE_SOURCE.img...
+//         [--ico FILE] IMAGE_SOURCE.img...
 //
 // writes DIR/NxN/apps/ID.png for each size N given (multiples of 16 below
 // 64, of 64 from there on; the build names them: dist/CMakeLists.txt), and with
 // --embed the 64-pixel icon as the RGBA bytes of a C array's initialiser,
-// which the window includes to set its own icon. The 64-pixel
+// which the window includes to set its own icon, and with --ico a Windows
+// icon of the sizes Explorer and the Start menu ask for. The 64-pixel
 // icon is drawn pixel for pixel from the images; 128 and 256 repeat every
 // pixel, so they stay sharp. The small sizes are too small for the blocks'
 // labels: they draw the same chart in miniature, pixel for pixel, in the
@@ -222,7 +223,7 @@ std::vector<int> miniature(const std::vector<imagec::Image>& images, int n) {
 int usage() {
   std::fprintf(stderr,
                "usage: iconc --palette FILE [--out DIR --name ID --sizes N,N...] [--embed FILE] "
-               "IMAGE_SOURCE...\n");
+               "[--ico FILE] IMAGE_SOURCE...\n");
   return 2;
 }
 
@@ -237,10 +238,39 @@ bool write_embedded(const std::string& path, const std::vector<std::uint8_t>& ic
   return static_cast<bool>(out.flush());
 }
 
+void put_le(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+// An .ico file whose images are PNG files (read by every Windows since Vista):
+// the header, one directory entry a size, then the images.
+bool write_ico(const std::string& path,
+               const std::vector<std::pair<int, std::vector<std::uint8_t>>>& pngs) {
+  std::vector<std::uint8_t> out;
+  put_le(out, 0, 2);
+  put_le(out, 1, 2);  // an icon
+  put_le(out, static_cast<std::uint32_t>(pngs.size()), 2);
+  std::uint32_t at = 6 + 16 * static_cast<std::uint32_t>(pngs.size());
+  for (const auto& [n, png] : pngs) {
+    put_le(out, static_cast<std::uint32_t>(n % 256), 1);  // 256 is written as 0
+    put_le(out, static_cast<std::uint32_t>(n % 256), 1);
+    put_le(out, 0, 2);   // no palette, reserved
+    put_le(out, 1, 2);   // planes
+    put_le(out, 32, 2);  // bits a pixel
+    put_le(out, static_cast<std::uint32_t>(png.size()), 4);
+    put_le(out, at, 4);
+    at += static_cast<std::uint32_t>(png.size());
+  }
+  for (const auto& entry : pngs) out.insert(out.end(), entry.second.begin(), entry.second.end());
+  std::ofstream file(path, std::ios::binary);
+  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  return static_cast<bool>(file.flush());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string palette_path, out_dir, name, embed;
+  std::string palette_path, out_dir, name, embed, ico;
   std::vector<std::string> sources;
   std::vector<int> sizes;
   for (int i = 1; i < argc; ++i) {
@@ -254,6 +284,8 @@ int main(int argc, char** argv) {
       name = value();
     } else if (arg == "--embed") {
       embed = value();
+    } else if (arg == "--ico") {
+      ico = value();
     } else if (arg == "--sizes") {
       sizes.clear();
       const std::string list = value();
@@ -271,7 +303,7 @@ int main(int argc, char** argv) {
     }
   }
   if (palette_path.empty() || out_dir.empty() != name.empty() || out_dir.empty() != sizes.empty() ||
-      (out_dir.empty() && embed.empty()) || sources.empty())
+      (out_dir.empty() && embed.empty() && ico.empty()) || sources.empty())
     return usage();
 
   const tools::PaletteSource palette = tools::read_palette_source(palette_path);
@@ -292,14 +324,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "iconc: cannot write %s\n", embed.c_str());
     return 1;
   }
+  const auto drawn = [&](int n) {
+    return n >= MASTER ? repeated(master, n / MASTER) : miniature(images, n);
+  };
+  if (!ico.empty()) {
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> pngs;
+    for (int n : {16, 32, 48, 256})
+      pngs.emplace_back(n, tools::rgba_png(n, n, rgba_of(drawn(n), n, palette.rgb)));
+    if (!write_ico(ico, pngs)) {
+      std::fprintf(stderr, "iconc: cannot write %s\n", ico.c_str());
+      return 1;
+    }
+  }
   for (int n : sizes) {
     if (out_dir.empty()) break;
     const std::string size = std::to_string(n) + "x" + std::to_string(n);
     const std::filesystem::path dir = std::filesystem::path(out_dir) / size / "apps";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    const std::vector<int> index =
-        n >= MASTER ? repeated(master, n / MASTER) : miniature(images, n);
+    const std::vector<int> index = drawn(n);
     const std::string file = (dir / (name + ".png")).string();
     if (!tools::write_rgba_png(file, n, n, rgba_of(index, n, palette.rgb))) {
       std::fprintf(stderr, "iconc: cannot write %s\n", file.c_str());

@@ -1,13 +1,16 @@
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 #include <SDL.h>
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +21,11 @@
 #include "platform/clock.h"
 #include "platform/machine.h"
 #include "platform/stop_signals.h"
+#include "platform/system/system.h"
 #include "platform/wait.h"
-#include "platform/window_keys.h"
-#include "platform/window_wayland.h"
-#include "platform/window_x11.h"
+#include "platform/window/keys.h"
+#include "platform/window/wayland.h"
+#include "platform/window/x11.h"
 #include "trace/trace_sink.h"
 
 namespace platform {
@@ -71,13 +75,13 @@ void set_own_icon(SDL_Window* window) {
 }
 
 std::uint64_t local_microseconds_since_midnight() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
+  const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  const std::tm local = system::local_time(static_cast<std::time_t>(now / 1'000'000));
   const auto seconds = static_cast<std::uint64_t>(local.tm_hour * 3600 + local.tm_min * 60 +
                                                   std::min(local.tm_sec, 59));
-  return seconds * 1'000'000 + static_cast<std::uint64_t>(now.tv_nsec / 1000);
+  return seconds * 1'000'000 + static_cast<std::uint64_t>(now % 1'000'000);
 }
 
 // Milliseconds on SDL's clock as sixteenths of a tick, and back (rounded up).
@@ -88,7 +92,13 @@ Uint64 ms_of_subticks(std::uint64_t subticks) {
 
 // Keeps libraries quiet on stderr while SDL looks for a display and opens
 // the window (a missing XDG_RUNTIME_DIR, a display that cannot be reached),
-// so that a failure reports a single line of our own.
+// so that a failure reports a single line of our own. Windows' own video
+// driver says nothing there.
+#if defined(_WIN32)
+struct QuietStderr {
+  QuietStderr() {}
+};
+#else
 class QuietStderr {
  public:
   QuietStderr() {
@@ -109,6 +119,7 @@ class QuietStderr {
  private:
   int saved_ = -1;
 };
+#endif
 
 // Why there is no display to open a window on, in the user's terms.
 std::string missing_display() {
@@ -186,8 +197,10 @@ SDL_Texture* create_screen_texture(SDL_Window* window, SDL_Renderer* renderer) {
 // SDL shows a message box on X from a child process of its own. The child
 // goes with the program when a signal ends it, and leaves telling of a lost
 // display to the program, which ends with the code it was ending with.
+// Windows shows it in the process itself.
 bool showing_message = false;
 bool in_message_child = false;
+#if !defined(_WIN32)
 pid_t message_parent = 0;
 
 void message_child() {
@@ -196,11 +209,14 @@ void message_child() {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (::getppid() != message_parent) std::_Exit(1);
 }
+#endif
 
 void show_message_box(const std::string& text, SDL_Window* window) {
+#if !defined(_WIN32)
   static const bool watched = ::pthread_atfork(nullptr, nullptr, message_child) == 0;
   (void)watched;
   message_parent = ::getpid();
+#endif
   showing_message = true;
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, TITLE, text.c_str(), window);
   showing_message = false;
@@ -254,7 +270,7 @@ class WindowBackend final : public Backend {
   void screen_mode_changed() override { force_present_ = true; }
 
   void text_line(const std::string& utf8) override {
-    if (!isatty(STDOUT_FILENO)) message_ += utf8 + "\n";
+    if (!system::output_is_terminal()) message_ += utf8 + "\n";
   }
 
   void shutdown() override;
@@ -327,7 +343,7 @@ bool WindowBackend::open(std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   {
     QuietStderr quiet;
-    setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", WINDOW_CLASS, 0);
     init = SDL_Init(SDL_INIT_VIDEO);
   }
   if (init != 0) {

@@ -1,4 +1,4 @@
-#include "platform/window_x11.h"
+#include "platform/window/x11.h"
 
 #if ALGO_X11
 

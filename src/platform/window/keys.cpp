@@ -1,4 +1,4 @@
-#include "platform/window_keys.h"
+#include "platform/window/keys.h"
 
 namespace platform {
 

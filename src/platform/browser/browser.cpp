@@ -1,4 +1,4 @@
-#include "platform/browser.h"
+#include "platform/browser/browser.h"
 
 #include <emscripten.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/browser_keys.h"
+#include "platform/browser/keys.h"
 #include "platform/changed_rect.h"
 #include "platform/clock.h"
 #include "platform/machine.h"

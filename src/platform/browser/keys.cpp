@@ -1,4 +1,4 @@
-#include "platform/browser_keys.h"
+#include "platform/browser/keys.h"
 
 #include "text/cp866.h"
 

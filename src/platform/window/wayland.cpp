@@ -1,4 +1,4 @@
-#include "platform/window_wayland.h"
+#include "platform/window/wayland.h"
 
 // SDL's window information names X11's types where SDL was built with X11;
 // a build without X11's headers leaves them out (the information's size does
@@ -7,12 +7,19 @@
 #undef SDL_VIDEO_DRIVER_X11
 #endif
 #include <SDL_syswm.h>
+
+// SDL built without Wayland (on Windows) has no Wayland connection to lose.
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
 #include <dlfcn.h>
 
 #include <cstring>
+#endif
 
 namespace platform::wayland {
 
+#if !defined(SDL_VIDEO_DRIVER_WAYLAND)
+bool connection_broken(SDL_Window*) { return false; }
+#else
 bool connection_broken(SDL_Window* window) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!window || !driver || std::strcmp(driver, "wayland") != 0) return false;
@@ -26,5 +33,6 @@ bool connection_broken(SDL_Window* window) {
       lib ? reinterpret_cast<GetError>(dlsym(lib, "wl_display_get_error")) : nullptr;
   return get_error && get_error(info.info.wl.display) != 0;
 }
+#endif
 
 }  // namespace platform::wayland
