@@ -7,18 +7,16 @@
 
 #include "platform/append_file.h"
 #include "platform/platform.h"
+#include "services/journal_format.h"
 #include "text/cp866.h"
 
 namespace services {
 
 namespace {
 
+namespace format = journal_format;
+
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::string_view HEADER =
-    "Дата;Время;Ученик;Компьютер;Упражнение;Этап;Ошибки;Оценка;Верных ответов;Неверных "
-    "ответов;Подсказок;Секунд;Итог";
-constexpr std::string_view LINE_END = "\r\n";
-constexpr std::string_view NO_NAME = "без имени";
 
 // Lines kept for a later try are at most this many (the newest).
 constexpr std::size_t MOST_KEPT_LINES = 1000;
@@ -48,7 +46,7 @@ void JournalLines::on_result(const Result& result) {
   const std::string& named = named_pupil();
   const std::string_view pupil = !named.empty()                     ? std::string_view(named)
                                  : !journal.pupil_otherwise.empty() ? journal.pupil_otherwise
-                                                                    : NO_NAME;
+                                                                    : format::NO_NAME;
   journal.kept.push_back(journal_line(result, pupil, journal.computer));
   if (journal.kept.size() > MOST_KEPT_LINES) journal.kept.erase(journal.kept.begin());
   std::string lines;
@@ -75,45 +73,51 @@ void JournalLines::on_result(const Result& result) {
                                        "; the lesson goes on without it");
 }
 
-// The capital of a CP866 letter (Latin and Cyrillic), else the byte itself.
-char upper_cp866(char c) {
-  const auto b = static_cast<unsigned char>(c);
-  if (b >= 'a' && b <= 'z') return static_cast<char>(b - 'a' + 'A');
-  if (b >= 0xA0 && b <= 0xAF) return static_cast<char>(b - 0x20);  // а..п
-  if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b - 0x50);  // р..я
-  if (b == 0xF1) return static_cast<char>(0xF0);                   // ё
-  return c;
+// The text (UTF-8) in capitals, Latin and Cyrillic, as CP866; "" for text
+// with a character CP866 has not.
+std::string folded_upper(std::string_view utf8) {
+  std::string out;
+  if (!cp866::from_utf8(utf8, out)) return "";
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') c = static_cast<char>(b - 'a' + 'A');
+    if (b >= 0xA0 && b <= 0xAF) c = static_cast<char>(b - 0x20);  // а..п
+    if (b >= 0xE0 && b <= 0xEF) c = static_cast<char>(b - 0x50);  // р..я
+    if (b == 0xF1) c = static_cast<char>(0xF0);                   // ё
+  }
+  return out;
 }
 
-// What a spreadsheet would take for a value of its own rather than text: a
-// formula, a number, a date or a time (they all begin with a digit, or a
-// sign, point or bracket before one), a truth value.
+// What a spreadsheet would take for a value of its own rather than text
+// (journal_format.h says which).
 bool read_as_value(std::string_view text) {
   if (text.empty()) return false;
-  if (std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) return true;
+  if (format::VALUE_FIRST.find(text.front()) != std::string_view::npos) return true;
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
   const auto digit = [&](std::size_t i) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
   };
   if (digit(first)) return true;
-  if (std::string_view(".,($").find(text[first]) != std::string_view::npos && digit(first + 1))
+  if (format::NUMBER_LEAD.find(text[first]) != std::string_view::npos && digit(first + 1))
     return true;
   // A spreadsheet takes the words in any case («Ложь» too, under a Russian
   // locale): compared as CP866 with the case folded.
-  std::string cp866_text;
-  if (!cp866::from_utf8(text.substr(first), cp866_text)) return false;
-  std::string upper;
-  for (char c : cp866_text) upper += upper_cp866(c);
-  for (std::string_view word : {"TRUE"_cp866, "FALSE"_cp866, "ИСТИНА"_cp866, "ЛОЖЬ"_cp866})
-    if (upper == word) return true;
+  const std::string upper = folded_upper(text.substr(first));
+  for (std::string_view word : format::TRUTH_WORDS)
+    if (!upper.empty() && upper == folded_upper(word)) return true;
   return false;
 }
 
 }  // namespace
 
 std::string journal_header() {
-  return std::string(BYTE_ORDER_MARK) + std::string(HEADER) + std::string(LINE_END);
+  std::string header(BYTE_ORDER_MARK);
+  for (std::string_view column : format::COLUMNS) {
+    if (header.size() > BYTE_ORDER_MARK.size()) header += format::SEPARATOR;
+    header += column;
+  }
+  return header + std::string(format::LINE_END);
 }
 
 std::string csv_field(std::string_view text) {
@@ -121,7 +125,7 @@ std::string csv_field(std::string_view text) {
   if (read_as_value(text)) return csv_field("'" + std::string(text));
   // Quoted whenever some spreadsheet would split there: at ";", and also at
   // "," or a tab, as others do.
-  const bool quoted = text.find_first_of(";,\t\"\r\n") != std::string_view::npos ||
+  const bool quoted = text.find_first_of(format::QUOTED_WHEN) != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) return std::string(text);
   std::string out = "\"";
@@ -151,8 +155,8 @@ std::string journal_line(const Result& r, std::string_view pupil, std::string_vi
       std::string(status_text(r.status)),
   };
   std::string line = fields[0];
-  for (std::size_t i = 1; i < std::size(fields); ++i) line += ';' + fields[i];
-  return line + std::string(LINE_END);
+  for (std::size_t i = 1; i < std::size(fields); ++i) line += format::SEPARATOR + fields[i];
+  return line + std::string(format::LINE_END);
 }
 
 bool take_journal_notice() { return std::exchange(journal.notice, false); }
