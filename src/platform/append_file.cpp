@@ -144,6 +144,14 @@ int append_whole_line(const std::string& path, std::string_view line, std::strin
   return fd.close();
 }
 
+FileLock::FileLock(const std::string& path) : fd_(os::open_file(path, os::Open::write)) {
+  held_ = fd_ >= 0 && lock(fd_) == 0;
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) (void)os::close_file(fd_);
+}
+
 std::string append_error_text(int err) {
   switch (err) {
     case ELOOP:

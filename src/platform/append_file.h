@@ -32,6 +32,23 @@ struct AppendNote {
 int append_whole_line(const std::string& path, std::string_view line, std::string_view header);
 int append_whole_line(const std::string& path, std::string_view line, std::string_view header,
                       AppendNote& note);
+// The lock of the file at path (made when missing), held until destroyed,
+// waiting at most APPEND_LOCK_WAIT_MS for another program's: for files that
+// several programs rewrite in turn. held() is false when it could not be
+// had (the work goes on without it).
+class FileLock {
+ public:
+  explicit FileLock(const std::string& path);
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 // Why an append failed, in words for whoever looks after the machine.
 std::string append_error_text(int err);
 

@@ -159,26 +159,25 @@ std::string answer_event(const AnswerJudged& a, std::string_view pupil) {
                    {"time", time_text(a.when)}});
 }
 
-int Outbox::open(const std::string& folder) {
-  folder_ = folder;
-  events_.clear();
-  device_.clear();
-  seq_ = 0;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  const std::filesystem::path dir(folder);
+namespace {
+
+constexpr const char* LOCK_FILE = "class-outbox.lock";
+
+// The device and the last sequence the device file gives; false for a file
+// that is not there or damaged.
+bool read_device(const std::filesystem::path& dir, std::string& device, std::uint64_t& seq) {
   std::string text;
-  // A device file lost or damaged gives a new device: its sequence might
-  // repeat ids the server has taken, which it would not write again. Lines
-  // of the old device still go, under their own.
-  if (read_small(dir / DEVICE_FILE, 256, text) == 0) {
-    std::istringstream in(text);
-    std::string_view named;
-    if (!(in >> device_ >> seq_) || !well_formed_id(device_ + "-1", named) || seq_ > MAX_SEQ) {
-      device_.clear();
-      seq_ = 0;
-    }
-  }
+  if (read_small(dir / DEVICE_FILE, 256, text) != 0) return false;
+  std::istringstream in(text);
+  std::string_view named;
+  return (in >> device >> seq) && well_formed_id(device + "-1", named) && seq <= MAX_SEQ;
+}
+
+// The events of the outbox file, id and line; 0 or an errno.
+int read_events(const std::filesystem::path& dir,
+                std::vector<std::pair<std::string, std::string>>& events) {
+  events.clear();
+  std::string text;
   if (const int err = read_small(dir / OUTBOX_FILE, OUTBOX_MAX_BYTES, text)) return err;
   std::string_view rest = text;
   while (!rest.empty()) {
@@ -194,11 +193,35 @@ int Outbox::open(const std::string& folder) {
       continue;
     const std::string id = event["id"].get<std::string>();
     std::string_view device;
-    if (!well_formed_id(id, device)) continue;
-    // The sequence goes on after every id kept, whatever the device file says.
-    if (device == device_) seq_ = std::max(seq_, seq_of(id));
-    events_.emplace_back(id, dump(event));
+    if (well_formed_id(id, device)) events.emplace_back(id, dump(event));
   }
+  return 0;
+}
+
+}  // namespace
+
+// Two programs of one account (two windows) share the folder: each change
+// of the files is made under the lock, from what the files hold then.
+int Outbox::open(const std::string& folder) {
+  folder_ = folder;
+  events_.clear();
+  device_.clear();
+  seq_ = 0;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::filesystem::path dir(folder);
+  const platform::FileLock lock((dir / LOCK_FILE).string());
+  // A device file lost or damaged gives a new device: its sequence might
+  // repeat ids the server has taken, which it would not write again. Lines
+  // of the old device still go, under their own.
+  if (!read_device(dir, device_, seq_)) {
+    device_.clear();
+    seq_ = 0;
+  }
+  if (const int err = read_events(dir, events_)) return err;
+  // The sequence goes on after every id kept, whatever the device file says.
+  for (const auto& [id, line] : events_)
+    if (id.starts_with(device_ + "-")) seq_ = std::max(seq_, seq_of(id));
   if (device_.empty()) device_ = new_device();
   return replace_file(dir / DEVICE_FILE, device_ + " " + std::to_string(seq_) + "\n");
 }
@@ -206,6 +229,11 @@ int Outbox::open(const std::string& folder) {
 int Outbox::add(std::string_view event_json) {
   if (event_json.empty() || event_json.front() != '{') return EINVAL;
   const std::filesystem::path dir(folder_);
+  const platform::FileLock lock((dir / LOCK_FILE).string());
+  // Another program of this device may have given numbers since.
+  std::string device;
+  std::uint64_t seq = 0;
+  if (read_device(dir, device, seq) && device == device_) seq_ = std::max(seq_, seq);
   const std::string id = device_ + "-" + std::to_string(seq_ + 1);
   // The sequence first: a stop between the two skips a number, never reuses one.
   if (const int err =
@@ -244,6 +272,11 @@ std::string Outbox::batch_body(std::string_view computer, std::size_t at_most) c
 }
 
 int Outbox::acknowledge(const std::vector<std::string>& ids) {
+  const std::filesystem::path dir(folder_);
+  const platform::FileLock lock((dir / LOCK_FILE).string());
+  // What the file holds now: another program's events stay.
+  std::vector<std::pair<std::string, std::string>> now;
+  if (read_events(dir, now) == 0) events_ = std::move(now);
   const auto before = events_.size();
   std::erase_if(events_, [&](const auto& e) {
     return std::find(ids.begin(), ids.end(), e.first) != ids.end();
@@ -251,7 +284,7 @@ int Outbox::acknowledge(const std::vector<std::string>& ids) {
   if (events_.size() == before) return 0;
   std::string content;
   for (const auto& e : events_) content += e.second + "\n";
-  return replace_file(std::filesystem::path(folder_) / OUTBOX_FILE, content);
+  return replace_file(dir / OUTBOX_FILE, content);
 }
 
 ClassClient::ClassClient(ClassAddress address, std::string computer)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "server_fixture.h"
@@ -64,6 +65,34 @@ TEST(ClassOutbox, KeepsWhatIsNotAcknowledgedAndNeverReusesAnId) {
   EXPECT_NE(left[0].find("\"id\":\"" + device + "-2\""), std::string::npos) << left[0];
   ASSERT_EQ(again.add(R"({"ev":"here","pupil":"A"})"), 0);
   EXPECT_NE(again.pending(100).back().find(device + "-4"), std::string::npos);
+}
+
+// Two programs of one account at once (two windows, or a folder that two
+// accounts share): an id is given once, and what one acknowledges does not
+// take the other's events out of the file.
+TEST(ClassOutbox, TwoProgramsOnOneOutboxGiveEachIdOnceAndLoseNothing) {
+  const auto dir = fresh_dir();
+  services::Outbox first, second;
+  ASSERT_EQ(first.open(dir.string()), 0);
+  ASSERT_EQ(second.open(dir.string()), 0);
+  ASSERT_EQ(first.device(), second.device());
+  const std::string event = R"({"ev":"here","pupil":"A"})";
+  std::vector<std::string> ids;
+  for (services::Outbox* box : {&first, &second, &first, &second}) {
+    ASSERT_EQ(box->add(event), 0);
+    const std::string line = box->pending(box->size()).back();
+    ids.push_back(line.substr(7, line.find('"', 7) - 7));
+  }
+  EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 4u) << ids[0] << " " << ids[1];
+  // The second acknowledges its own; the first's two stay for it to send.
+  ASSERT_EQ(second.acknowledge({ids[1], ids[3]}), 0);
+  services::Outbox later;
+  ASSERT_EQ(later.open(dir.string()), 0);
+  std::vector<std::string> left;
+  for (const std::string& line : later.pending(100)) left.push_back(line);
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_NE(left[0].find(ids[0]), std::string::npos);
+  EXPECT_NE(left[1].find(ids[2]), std::string::npos);
 }
 
 TEST(ClassOutbox, EveryResultArrivesOnceAfterTheServerComesBack) {
