@@ -161,6 +161,8 @@ std::string answer_event(const AnswerJudged& a, std::string_view pupil) {
 
 namespace {
 
+// Held while either file is read, changed and written back: two windows of
+// one account share the device, its sequence and the outbox.
 constexpr const char* LOCK_FILE = "class-outbox.lock";
 
 // The device and the last sequence the device file gives; false for a file
@@ -200,8 +202,6 @@ int read_events(const std::filesystem::path& dir,
 
 }  // namespace
 
-// Two programs of one account (two windows) share the folder: each change
-// of the files is made under the lock, from what the files hold then.
 int Outbox::open(const std::string& folder) {
   folder_ = folder;
   events_.clear();
@@ -210,7 +210,8 @@ int Outbox::open(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path dir(folder);
-  const platform::FileLock lock((dir / LOCK_FILE).string());
+  platform::FileLock lock;
+  if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
   // A device file lost or damaged gives a new device: its sequence might
   // repeat ids the server has taken, which it would not write again. Lines
   // of the old device still go, under their own.
@@ -229,7 +230,8 @@ int Outbox::open(const std::string& folder) {
 int Outbox::add(std::string_view event_json) {
   if (event_json.empty() || event_json.front() != '{') return EINVAL;
   const std::filesystem::path dir(folder_);
-  const platform::FileLock lock((dir / LOCK_FILE).string());
+  platform::FileLock lock;
+  if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
   // Another program of this device may have given numbers since.
   std::string device;
   std::uint64_t seq = 0;
@@ -272,18 +274,21 @@ std::string Outbox::batch_body(std::string_view computer, std::size_t at_most) c
 }
 
 int Outbox::acknowledge(const std::vector<std::string>& ids) {
-  const std::filesystem::path dir(folder_);
-  const platform::FileLock lock((dir / LOCK_FILE).string());
-  // What the file holds now: another program's events stay.
-  std::vector<std::pair<std::string, std::string>> now;
-  if (read_events(dir, now) == 0) events_ = std::move(now);
   const auto before = events_.size();
   std::erase_if(events_, [&](const auto& e) {
     return std::find(ids.begin(), ids.end(), e.first) != ids.end();
   });
   if (events_.size() == before) return 0;
+  // The file as it is now, less the acknowledged: it holds another window's
+  // events too, which this one never read.
+  const std::filesystem::path dir(folder_);
+  platform::FileLock lock;
+  if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
+  std::vector<std::pair<std::string, std::string>> now;
+  if (const int err = read_events(dir, now)) return err;
   std::string content;
-  for (const auto& e : events_) content += e.second + "\n";
+  for (const auto& e : now)
+    if (std::find(ids.begin(), ids.end(), e.first) == ids.end()) content += e.second + "\n";
   return replace_file(dir / OUTBOX_FILE, content);
 }
 

@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <future>
-#include <set>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "server_fixture.h"
 #include "services/class_client.h"
@@ -67,34 +69,6 @@ TEST(ClassOutbox, KeepsWhatIsNotAcknowledgedAndNeverReusesAnId) {
   EXPECT_NE(again.pending(100).back().find(device + "-4"), std::string::npos);
 }
 
-// Two programs of one account at once (two windows, or a folder that two
-// accounts share): an id is given once, and what one acknowledges does not
-// take the other's events out of the file.
-TEST(ClassOutbox, TwoProgramsOnOneOutboxGiveEachIdOnceAndLoseNothing) {
-  const auto dir = fresh_dir();
-  services::Outbox first, second;
-  ASSERT_EQ(first.open(dir.string()), 0);
-  ASSERT_EQ(second.open(dir.string()), 0);
-  ASSERT_EQ(first.device(), second.device());
-  const std::string event = R"({"ev":"here","pupil":"A"})";
-  std::vector<std::string> ids;
-  for (services::Outbox* box : {&first, &second, &first, &second}) {
-    ASSERT_EQ(box->add(event), 0);
-    const std::string line = box->pending(box->size()).back();
-    ids.push_back(line.substr(7, line.find('"', 7) - 7));
-  }
-  EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), 4u) << ids[0] << " " << ids[1];
-  // The second acknowledges its own; the first's two stay for it to send.
-  ASSERT_EQ(second.acknowledge({ids[1], ids[3]}), 0);
-  services::Outbox later;
-  ASSERT_EQ(later.open(dir.string()), 0);
-  std::vector<std::string> left;
-  for (const std::string& line : later.pending(100)) left.push_back(line);
-  ASSERT_EQ(left.size(), 2u);
-  EXPECT_NE(left[0].find(ids[0]), std::string::npos);
-  EXPECT_NE(left[1].find(ids[2]), std::string::npos);
-}
-
 TEST(ClassOutbox, EveryResultArrivesOnceAfterTheServerComesBack) {
   const auto dir = fresh_dir();
   const int port = free_port(dir);
@@ -122,6 +96,48 @@ TEST(ClassOutbox, EveryResultArrivesOnceAfterTheServerComesBack) {
     EXPECT_EQ(count_in(server.journal(), "09:05:0" + std::to_string(stage) + ";Аня Петрова;pc7;"),
               1)
         << stage;
+}
+
+TEST(ClassOutbox, TwoProgramsOfOneAccountAtOnceLoseNoResult) {
+  // Two windows of one account keep one outbox: every result of both
+  // arrives once, and none is left waiting in the file.
+  const auto dir = fresh_dir();
+  RunningServer server(dir / "server");
+  ASSERT_TRUE(server.bound());
+  const services::ClassAddress address{"127.0.0.1", server.port(), CODE};
+  constexpr int RESULTS = 20;
+  const char* pupils[] = {"Аня", "Боря"};
+  {
+    std::vector<std::unique_ptr<services::ClassClient>> clients;
+    for (int i = 0; i < 2; ++i) {
+      clients.push_back(std::make_unique<services::ClassClient>(address, "pc1"));
+      ASSERT_EQ(clients.back()->open((dir / "outbox").string()), 0);
+      clients.back()->start();
+    }
+    std::vector<std::thread> plays;
+    for (int i = 0; i < 2; ++i)
+      plays.emplace_back([&, i] {
+        for (int n = 0; n < RESULTS; ++n) {
+          clients[static_cast<std::size_t>(i)]->add_result(result_of(n), pupils[i]);
+          std::this_thread::sleep_for(5ms);
+        }
+      });
+    for (auto& t : plays) t.join();
+    for (int i = 0; i < 200 && (clients[0]->waiting() > 0 || clients[1]->waiting() > 0); ++i)
+      std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(clients[0]->waiting(), 0u);
+    EXPECT_EQ(clients[1]->waiting(), 0u);
+  }
+  for (const char* pupil : pupils)
+    for (int n = 0; n < RESULTS; ++n) {
+      char time[16];
+      std::snprintf(time, sizeof time, "09:05:%02d;", n);
+      EXPECT_EQ(count_in(server.journal(), time + std::string(pupil) + ";pc1;"), 1)
+          << pupil << " " << n;
+    }
+  services::Outbox left;
+  ASSERT_EQ(left.open((dir / "outbox").string()), 0);
+  EXPECT_EQ(left.size(), 0u);
 }
 
 // What a stop, a full disk, a hand or an odd account leaves for the client:
