@@ -112,7 +112,9 @@ TEST(Settings, BadFilesNameTheLine) {
       // A NUL would cut the file name short; any control byte is refused.
       {"ask-name = yes\njournal = /srv/j.csv\0.txt\n"sv, "settings.ini:2: a control character"},
       {"pupil = Маша\x1B[2JИванова\n", "settings.ini:1: a control character"},
-      {"roster = \xC0\xAF" "etc\xC0\xAFpasswd\n", "settings.ini:1: bytes that are not UTF-8"},
+      {"roster = \xC0\xAF"
+       "etc\xC0\xAFpasswd\n",
+       "settings.ini:1: bytes that are not UTF-8"},
       {"pupil = \xCC\xE0\xF8\xE0\n", "settings.ini:1: bytes that are not UTF-8"},
   };
   for (const auto& [text, message] : cases) {
