@@ -1,3 +1,5 @@
+#include "platform/net.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -13,8 +15,6 @@
 #include <cerrno>
 #include <csignal>
 #include <thread>
-
-#include "platform/net.h"
 
 extern char** environ;
 
