@@ -23,6 +23,7 @@
 #include "class/rate.h"
 #include "class/site.h"
 #include "platform/net.h"
+#include "platform/system/system.h"
 #include "services/journal.h"
 
 namespace algo_class {
@@ -221,14 +222,13 @@ struct Server::Impl {
                      const httplib::ContentReader& reader) { send(req, res, reader); });
     http.Get("/api/teacher/info", [this](const httplib::Request& req, httplib::Response& res) {
       if (!teacher(req, res)) return;
-      answer_json(
-          res, 200,
-          json{{"address", pupils_address()},
-               {"addresses", addresses()},
-               {"code", settings.code},
-               {"lan", settings.lan},
-               {"port", bound_port},
-               {"journal", std::filesystem::path(ledger.journal_path()).filename().string()}});
+      answer_json(res, 200,
+                  json{{"address", pupils_address()},
+                       {"addresses", addresses()},
+                       {"code", settings.code},
+                       {"lan", settings.lan},
+                       {"port", bound_port},
+                       {"journal", journal_name()}});
     });
     http.Get("/api/teacher/qr.svg", [this](const httplib::Request& req, httplib::Response& res) {
       if (!teacher(req, res)) return;
@@ -236,16 +236,14 @@ struct Server::Impl {
       if (svg.empty()) return refuse(res, 500, "no QR code");
       res.set_content(svg, "image/svg+xml");
     });
-    http.Get("/api/teacher/journal.csv", [this](const httplib::Request& req,
-                                                httplib::Response& res) {
-      if (!teacher(req, res)) return;
-      std::string text = services::journal_header();
-      for (const auto& line : ledger.lines()) text += line + "\r\n";
-      res.set_header("Content-Disposition",
-                     "attachment; filename=\"" +
-                         std::filesystem::path(ledger.journal_path()).filename().string() + "\"");
-      res.set_content(text, "text/csv; charset=utf-8");
-    });
+    http.Get(
+        "/api/teacher/journal.csv", [this](const httplib::Request& req, httplib::Response& res) {
+          if (!teacher(req, res)) return;
+          std::string text = services::journal_header();
+          for (const auto& line : ledger.lines()) text += line + "\r\n";
+          res.set_header("Content-Disposition", "attachment; filename=\"" + journal_name() + "\"");
+          res.set_content(text, "text/csv; charset=utf-8");
+        });
     http.Get("/api/teacher/events", [this](const httplib::Request& req, httplib::Response& res) {
       if (teacher(req, res)) events(res);
     });
@@ -357,8 +355,8 @@ struct Server::Impl {
     const std::string file = site_file(settings.site_root, req.path);
     if (file.empty()) return refuse(res, 404, "not found");
     std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+    const auto size = std::filesystem::file_size(platform::system::path_of(file), ec);
+    auto in = std::make_shared<std::ifstream>(platform::system::path_of(file), std::ios::binary);
     if (ec || !*in) return refuse(res, 404, "not found");
     const std::string_view type = content_type(file);
     if (type.starts_with("text/html")) res.set_header("Content-Security-Policy", std::string(CSP));
@@ -373,6 +371,10 @@ struct Server::Impl {
           if (got <= 0) return false;
           return sink.write(buffer, static_cast<std::size_t>(got));
         });
+  }
+
+  std::string journal_name() const {
+    return platform::system::utf8_of(platform::system::path_of(ledger.journal_path()).filename());
   }
 
   std::string pupils_address() const {

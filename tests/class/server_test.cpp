@@ -89,6 +89,19 @@ std::vector<Hostile> hostile_requests() {
       {"a path with doubly encoded ..", get("/%252e%252e/secret.txt"), 404, ""},
       {"a path with a backslash", get("/sub\\..\\..\\secret.txt"), 404, ""},
       {"a path with an encoded backslash", get("/sub%5c..%5c..%5csecret.txt"), 404, ""},
+      // Windows' other names for a file, its devices and other drives: refused
+      // on every system, served nowhere.
+      {"a drive letter", get("/C:/windows/win.ini"), 404, ""},
+      {"an encoded drive letter", get("/C%3A%5Cwindows%5Cwin.ini"), 404, ""},
+      {"a file's data stream", get("/ok.txt::$DATA"), 404, ""},
+      {"a name with a trailing dot", get("/ok.txt."), 404, ""},
+      {"a name with a trailing space", get("/ok.txt%20"), 404, ""},
+      {"a folder with a trailing dot", get("/sub./page.html"), 404, ""},
+      {"a short name", get("/SUB~1/page.html"), 404, ""},
+      {"the console device", get("/CON"), 404, ""},
+      {"the null device with an extension", get("/sub/nul.txt"), 404, ""},
+      {"a serial port", get("/com1.html"), 404, ""},
+      {"a printer port in lower case", get("/lpt9"), 404, ""},
       {"a symbolic link out of the site", get("/out.txt"), 404, ""},
       {"a linked folder out of the site", get("/up/secret.txt"), 404, ""},
       {"NUL before an extension", get("/ok.txt%00.html"), 404, ""},
@@ -130,7 +143,8 @@ TEST_F(ClassServer, ServesTheSiteWithTypesAndTheHtmlWithItsPolicy) {
     const char* body;
   } cases[] = {{"/", "text/html", "<p>index</p>"},
                {"/sub/page.html", "text/html", "<p>sub</p>"},
-               {"/ok.txt", "text/plain", "ok"}};
+               {"/ok.txt", "text/plain", "ok"},
+               {"/sub/a-b_c.2.txt", "text/plain", "dashes"}};
   for (const Case& c : cases) {
     const std::string answer = exchange(server->port(), get(c.path));
     EXPECT_EQ(status_of(answer), 200) << c.path;
@@ -199,12 +213,17 @@ TEST_F(ClassServer, SlowClientsHoldOnlyTheirOwnThreads) {
 }
 
 TEST_F(ClassServer, AFloodFromOneAddressIsThrottledAndThenServedAgain) {
-  int refused = 0;
+  // Several clients at once: one alone may be slower than the rate allowed
+  // (under wine it is).
+  std::atomic<int> refused = 0;
   RawConnection kept(server->port());
-  for (int i = 0; i < 600 && refused == 0; ++i) {
-    const std::string answer = exchange(server->port(), get("/ok.txt"));
-    refused += status_of(answer) == 429;
-  }
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 6; ++c)
+    clients.emplace_back([&] {
+      for (int i = 0; i < 300 && refused == 0; ++i)
+        if (status_of(exchange(server->port(), get("/ok.txt"))) == 429) ++refused;
+    });
+  for (auto& t : clients) t.join();
   EXPECT_GT(refused, 0);
   std::this_thread::sleep_for(2500ms);
   EXPECT_EQ(status_of(exchange(server->port(), get("/ok.txt"))), 200);
