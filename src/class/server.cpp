@@ -127,7 +127,7 @@ struct Server::Impl {
   httplib::Server http;
   std::intptr_t listening = -1;
   int bound_port = 0;
-  RateLimit per_address{200, 400};
+  RateLimit per_address{settings.address_rate, settings.address_burst};
   RateLimit per_device{10, 30};
   std::mutex answers_mutex;
   std::unordered_set<std::string> answers_seen;

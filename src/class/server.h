@@ -19,6 +19,8 @@ struct ServerSettings {
   std::vector<std::string> roster;
   std::string code, key;
   std::string computer_default = "браузер";
+  // Requests a second from one address, and the burst it may send at once.
+  double address_rate = 200, address_burst = 400;
 };
 
 class Server {

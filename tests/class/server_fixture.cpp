@@ -18,7 +18,8 @@ std::filesystem::path fresh_dir() {
   return dir;
 }
 
-RunningServer::RunningServer(const std::filesystem::path& dir, int port) : dir_(dir) {
+RunningServer::RunningServer(const std::filesystem::path& dir, int port, double address_rate)
+    : dir_(dir) {
   const auto site = dir / "site";
   std::filesystem::create_directories(site / "sub");
   std::ofstream(site / "index.html") << "<p>index</p>";
@@ -38,6 +39,10 @@ RunningServer::RunningServer(const std::filesystem::path& dir, int port) : dir_(
   settings.roster = {"Иванова Маша", "Петров Саша"};
   settings.code = CODE;
   settings.key = KEY;
+  if (address_rate > 0) {
+    settings.address_rate = address_rate;
+    settings.address_burst = 2 * address_rate;
+  }
   server_ = std::make_unique<algo_class::Server>(settings, ledger_, hub_);
   bound_ = server_->bind();
   if (bound_) thread_ = std::thread([this] { server_->run(); });

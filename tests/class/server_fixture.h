@@ -18,8 +18,9 @@ inline constexpr const char* KEY = "0123456789abcdef0123456789abcdef";
 
 class RunningServer {
  public:
-  // dir: the test's own folder (journal, site).
-  explicit RunningServer(const std::filesystem::path& dir, int port = 0);
+  // dir: the test's own folder (journal, site); address_rate: requests a
+  // second one address may send (0: the server's own limit).
+  explicit RunningServer(const std::filesystem::path& dir, int port = 0, double address_rate = 0);
   RunningServer(const RunningServer&) = delete;
   RunningServer& operator=(const RunningServer&) = delete;
   ~RunningServer() { stop(); }

@@ -213,17 +213,16 @@ TEST_F(ClassServer, SlowClientsHoldOnlyTheirOwnThreads) {
 }
 
 TEST_F(ClassServer, AFloodFromOneAddressIsThrottledAndThenServedAgain) {
-  // Several clients at once: one alone may be slower than the rate allowed
-  // (under wine it is).
-  std::atomic<int> refused = 0;
+  // A limit that a slow (sanitized, loaded) client still outruns.
+  server.reset();
+  server = std::make_unique<RunningServer>(dir, 0, 20);
+  ASSERT_TRUE(server->bound());
+  int refused = 0;
   RawConnection kept(server->port());
-  std::vector<std::thread> clients;
-  for (int c = 0; c < 6; ++c)
-    clients.emplace_back([&] {
-      for (int i = 0; i < 300 && refused == 0; ++i)
-        if (status_of(exchange(server->port(), get("/ok.txt"))) == 429) ++refused;
-    });
-  for (auto& t : clients) t.join();
+  for (int i = 0; i < 600 && refused == 0; ++i) {
+    const std::string answer = exchange(server->port(), get("/ok.txt"));
+    refused += status_of(answer) == 429;
+  }
   EXPECT_GT(refused, 0);
   std::this_thread::sleep_for(2500ms);
   EXPECT_EQ(status_of(exchange(server->port(), get("/ok.txt"))), 200);

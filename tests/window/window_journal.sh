@@ -59,9 +59,15 @@ for case in "TERM:wait 9 Enter:1" "HUP:wait 9 Enter:1" "TERM:wait 9 Down Down En
   IFS=: read -r signal keys part <<<"$case"
   printf '%s\n' "$keys" >inside.keys
   env SDL_RENDER_DRIVER=software timeout 30 "$algo" --keys inside.keys --pupil Петя \
-    --journal "$work/$signal$part.csv" >"$signal.out" 2>"$signal.err" &
+    --journal "$work/$signal$part.csv" --trace "$signal$part.jsonl" >"$signal.out" \
+    2>"$signal.err" &
   pid=$!
-  sleep 1.5
+  # The signal comes once the exercise's first stage has begun, however slow the start.
+  for _ in $(seq 200); do
+    grep -q '"ev":"stage"' "$signal$part.jsonl" 2>/dev/null && break
+    sleep 0.05
+  done
+  sleep 0.3
   kill -"$signal" "$pid"
   wait "$pid"
   rc=$?
