@@ -11,7 +11,7 @@ set -euo pipefail
 ALGO_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
 source "$ALGO_ROOT/scripts/windows_common.sh"
-install_missing "${ALGO_WINDOWS_PACKAGES[@]}" libgtest-dev python3 xvfb xdotool imagemagick unzip
+install_missing "${ALGO_WINDOWS_PACKAGES[@]}" libgtest-dev python3 xvfb xdotool imagemagick unzip curl
 win=$ALGO_ROOT/build-win
 export WINEPREFIX=$win/wine WINEDEBUG=-all
 wine=$ALGO_ROOT/scripts/wine.sh

@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
   if (journal.empty()) {
     const std::string data = platform::user_data_folder();
     if (data.empty()) return fail("не знаю, где хранить журнал: укажите --journal ФАЙЛ");
-    journal = data + "/algo/class-" + today() + ".csv";
+    journal = platform::system::utf8_of(platform::system::path_of(data) / "algo" /
+                                        ("class-" + today() + ".csv"));
   }
   std::error_code ec;
   const auto folder = platform::system::path_of(journal).parent_path();
