@@ -9,8 +9,14 @@
 ALGO_ROOT=$(cd "$(dirname "$0")" && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
 ALGO_PACKAGES=(cmake ninja-build emscripten nodejs node-acorn node-terser zopfli zlib1g-dev)
-install_missing
+# npm comes with some builds of nodejs and as a package of its own in Debian's.
+if command -v npm >/dev/null; then install_missing; else install_missing npm; fi
 use_debian_node_modules
+# The pages' bundler and type checker, as package-lock.json pins them.
+if [ ! -f "$ALGO_ROOT/node_modules/.package-lock.json" ] ||
+  [ "$ALGO_ROOT/package-lock.json" -nt "$ALGO_ROOT/node_modules/.package-lock.json" ]; then
+  (cd "$ALGO_ROOT" && npm ci --no-audit --no-fund --loglevel=error)
+fi
 dir="$ALGO_ROOT/build-web"
 # The toolchain file would run node with a flag that node 20 refuses; zlib's
 # declarations come from the machine's headers (web/zlib.cmake).
@@ -31,9 +37,5 @@ if [ "${1:-}" = "--serve" ]; then
     esac
   done
   # The server is serve-static, from npm (package.json).
-  if [ ! -d "$ALGO_ROOT/node_modules/serve-static" ]; then
-    command -v npm >/dev/null || install_missing npm
-    (cd "$ALGO_ROOT" && npm ci --no-audit --no-fund --loglevel=error)
-  fi
   exec node "$ALGO_ROOT/web/serve.mjs" "$dir/site" "$port" "${lan[@]}"
 fi

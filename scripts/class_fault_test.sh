@@ -61,7 +61,7 @@ cat "$dir/load.txt"
 
 # The teacher's stop ends the server.
 exec 3<>"/dev/tcp/127.0.0.1/$port"
-printf 'POST /api/teacher/stop?key=%s HTTP/1.0\r\nContent-Length: 0\r\n\r\n' "$key" >&3
+printf 'POST /api/teacher/stop?key=%s HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: 0\r\n\r\n' "$key" >&3
 cat <&3 >/dev/null
 exec 3>&-
 for _ in $(seq 50); do kill -0 "$server" 2>/dev/null || break; sleep 0.1; done

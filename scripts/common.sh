@@ -5,9 +5,9 @@ set -euo pipefail
 # the benchmark (the bench target) Google Benchmark, and the window's typing
 # test an input method (ibus) on a session bus of its own. The class server
 # (algo-class) and the window's class client need cpp-httplib, the QR
-# encoder and nlohmann-json.
+# encoder and nlohmann-json; esbuild bundles the results page's scripts.
 ALGO_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
-  libcpp-httplib-dev libqrencode-dev nlohmann-json3-dev gettext)
+  libcpp-httplib-dev libqrencode-dev nlohmann-json3-dev gettext esbuild)
 ALGO_TEST_PACKAGES=(libgtest-dev libbenchmark-dev ibus dbus-daemon dbus-bin)
 # The window's tests: a private X server, a tool to poke at windows and read
 # their properties, screenshots, a Wayland compositor.

@@ -1,25 +1,33 @@
-# Writes an HTML page as one self-contained file: its style sheets and
-# scripts from the same folder (or, made by the build, from GENERATED) put
-# inline.
-#   cmake -DIN=page.html -DOUT=one-file.html [-DGENERATED=DIR] -P inline.cmake
+# Writes an HTML page as one self-contained file: the style sheets and
+# scripts its template names on lines of their own (web/html.mjs says how)
+# put inline: the style sheets from the template's folder, the scripts (the
+# bundles) from GENERATED.
+#   cmake -DIN=page.html -DOUT=one-file.html -DGENERATED=DIR -P inline.cmake
 get_filename_component(dir ${IN} DIRECTORY)
 file(READ ${IN} html)
-string(REGEX MATCHALL "<link rel=\"stylesheet\" href=\"[^\"]+\">|<script src=\"[^\"]+\"></script>"
-       tags "${html}")
-foreach(tag IN LISTS tags)
-  string(REGEX REPLACE ".*(href|src)=\"([^\"]+)\".*" "\\2" name "${tag}")
-  set(path ${dir}/${name})
-  if(NOT EXISTS ${path} AND DEFINED GENERATED)
-    set(path ${GENERATED}/${name})
-  endif()
-  file(READ ${path} text)
-  if(tag MATCHES "^<link")
-    set(text "<style>\n${text}</style>")
-  else()
-    # A script's text must not close its own element.
-    string(REPLACE "</script" "<\\/script" text "${text}")
-    set(text "<script>\n${text}</script>")
-  endif()
-  string(REPLACE "${tag}" "${text}" html "${html}")
+string(REGEX MATCHALL "<!-- @(style|scripts) [A-Za-z0-9_. ]+ -->" lines "${html}")
+if(NOT lines)
+  message(FATAL_ERROR "${IN} names no style sheets or scripts")
+endif()
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^<!-- @([a-z]+) (.*) -->$" "\\1" kind "${line}")
+  string(REGEX REPLACE "^<!-- @([a-z]+) (.*) -->$" "\\2" names "${line}")
+  string(REPLACE " " ";" names "${names}")
+  set(inlined "")
+  foreach(name IN LISTS names)
+    if(kind STREQUAL "style")
+      file(READ ${dir}/${name} text)
+    else()
+      file(READ ${GENERATED}/${name} text)
+    endif()
+    if(kind STREQUAL "style")
+      string(APPEND inlined "<style>\n${text}</style>")
+    else()
+      # A script's text must not close its own element.
+      string(REPLACE "</script" "<\\/script" text "${text}")
+      string(APPEND inlined "<script>\n${text}</script>")
+    endif()
+  endforeach()
+  string(REPLACE "${line}" "${inlined}" html "${html}")
 endforeach()
 file(WRITE ${OUT} "${html}")

@@ -1,8 +1,8 @@
 // Makes site/, the pages for any static web server: the pages' files as they
-// are (their scripts and the program's glue minified), the program and its
-// data gzipped (the page unpacks them, so a server that compresses nothing
-// sends them small too) and the app icons. offline.mjs then adds the service
-// worker.
+// are (their scripts are esbuild's bundles), the program's glue minified,
+// the program and its data gzipped (the page unpacks them, so a server that
+// compresses nothing sends them small too) and the app icons. html.mjs then writes the pages
+// from their templates, offline.mjs the service worker.
 // Usage: node site.mjs BUILD_DIR SITE_DIR ICON_DIR PAGE_FILE...
 import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
@@ -33,10 +33,7 @@ function gzipped(file) {
   }
 }
 
-for (const file of pageFiles) {
-  if (file.endsWith('.js')) writeFileSync(join(site, basename(file)), await minified(file));
-  else copyFileSync(file, join(site, basename(file)));
-}
+for (const file of pageFiles) copyFileSync(file, join(site, basename(file)));
 writeFileSync(join(site, 'algo.js'), await minified(join(build, 'algo.js')));
 for (const name of ['algo.wasm', 'algo.res'])
   writeFileSync(join(site, name + '.gz'), gzipped(join(build, name)));

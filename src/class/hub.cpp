@@ -41,6 +41,13 @@ void Hub::seen(const std::string& device, const Presence& presence) {
   bool told = false;
   {
     std::lock_guard lock(mutex_);
+    // A device is any string a pupil sends: those gone make room, and beyond
+    // MAX_HERE a new one is not kept (nor listed at every change).
+    if (here_.size() >= MAX_HERE && !here_.contains(device)) {
+      std::erase_if(here_,
+                    [&](const auto& e) { return presence.seen - e.second.seen > GONE_AFTER; });
+      if (here_.size() >= MAX_HERE) return;
+    }
     Presence& p = here_[device];
     told = p.pupil != presence.pupil || p.part != presence.part ||
            p.computer != presence.computer || p.last != presence.last;
@@ -48,6 +55,11 @@ void Hub::seen(const std::string& device, const Presence& presence) {
     if (told) ++presence_version_;
   }
   if (told) changed_.notify_all();
+}
+
+std::size_t Hub::pupils_here() const {
+  std::lock_guard lock(mutex_);
+  return here_.size();
 }
 
 std::string Hub::presence_event_locked() const {

@@ -22,6 +22,8 @@ struct Presence {
 class Hub {
  public:
   static constexpr std::size_t MAX_STREAMS = 8;
+  // Devices kept as here at most (a class, a hall): more are not listed.
+  static constexpr std::size_t MAX_HERE = 200;
 
   explicit Hub(std::chrono::milliseconds heartbeat = std::chrono::seconds(15))
       : heartbeat_(heartbeat) {}
@@ -44,6 +46,7 @@ class Hub {
 
   void stop();
   std::size_t streams_open() const;
+  std::size_t pupils_here() const;
 
  private:
   std::string presence_event_locked() const;

@@ -9,7 +9,7 @@ namespace {
 constexpr std::size_t MAX_KEYS = 4096;
 }  // namespace
 
-bool RateLimit::allow(const std::string& key) {
+bool RateLimit::allow(const std::string& key, double cost) {
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(mutex_);
   if (buckets_.size() >= MAX_KEYS) {
@@ -24,8 +24,8 @@ bool RateLimit::allow(const std::string& key) {
   const std::chrono::duration<double> idle = now - b.last;
   b.tokens = std::min(burst_, b.tokens + idle.count() * rate_);
   b.last = now;
-  if (b.tokens < 1) return false;
-  b.tokens -= 1;
+  if (b.tokens < cost) return false;
+  b.tokens -= cost;
   return true;
 }
 

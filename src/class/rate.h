@@ -12,8 +12,8 @@ namespace algo_class {
 class RateLimit {
  public:
   RateLimit(double per_second, double burst) : rate_(per_second), burst_(burst) {}
-  // Takes a token of key's bucket; false when it is empty.
-  bool allow(const std::string& key);
+  // Takes cost tokens of key's bucket; false (none taken) when it has fewer.
+  bool allow(const std::string& key, double cost = 1);
 
  private:
   struct Bucket {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <condition_variable>
 #include <ctime>
@@ -17,6 +18,7 @@
 #include <unordered_set>
 
 #include "class/batch.h"
+#include "class/connection.h"
 #include "class/hub.h"
 #include "class/ledger.h"
 #include "class/qr.h"
@@ -32,7 +34,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::size_t MAX_BODY = 64 * 1024;
 constexpr std::size_t MAX_CONNECTIONS = 256;
 constexpr std::size_t MAX_HEADERS = 64;
 constexpr int BACKLOG = 128;
@@ -108,6 +109,20 @@ bool loopback(const std::string& address) {
   return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
 }
 
+// The host a request names (its Host without the port) is this computer
+// under a name only it has: a page from elsewhere whose name was turned to
+// 127.0.0.1 (DNS rebinding) names its own.
+bool names_this_computer(std::string_view host) {
+  if (host.starts_with("[")) {
+    host = host.substr(0, host.find(']') + 1);
+  } else {
+    host = host.substr(0, host.find(':'));
+  }
+  std::string lower(host);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower == "127.0.0.1" || lower == "localhost" || lower == "[::1]";
+}
+
 std::string clock_text() {
   static std::mutex mutex;
   std::lock_guard lock(mutex);
@@ -124,11 +139,12 @@ struct Server::Impl {
   ServerSettings settings;
   Ledger& ledger;
   Hub& hub;
-  httplib::Server http;
+  GuardedServer http;
   std::intptr_t listening = -1;
   int bound_port = 0;
   RateLimit per_address{settings.address_rate, settings.address_burst};
   RateLimit per_device{10, 30};
+  RateLimit events_per_address{EVENTS_PER_SECOND, EVENTS_BURST};
   std::mutex answers_mutex;
   std::unordered_set<std::string> answers_seen;
   // run() and stop() from two threads: a stop before the library's loop has
@@ -156,8 +172,14 @@ struct Server::Impl {
     listening = -1;
   }
 
+  // From this computer, to this computer by its own name, with the key.
+  bool teacher_request(const httplib::Request& req) const {
+    return loopback(req.remote_addr) && names_this_computer(req.get_header_value("Host")) &&
+           same_secret(req.get_param_value("key"), settings.key);
+  }
+
   bool teacher(const httplib::Request& req, httplib::Response& res) {
-    if (!loopback(req.remote_addr) || !same_secret(req.get_param_value("key"), settings.key)) {
+    if (!teacher_request(req)) {
       refuse(res, 403, "forbidden");
       return false;
     }
@@ -183,25 +205,23 @@ struct Server::Impl {
       platform::prepare_listening_socket(listening);
     });
     http.set_tcp_nodelay(true);
-    // One request per connection: a body left unread (refused) would be read
-    // as the next request's line, which the library grows without bound; and
-    // no thread waits on an idle kept-alive connection.
-    http.set_keep_alive_max_count(1);
-    http.set_keep_alive_timeout(1);
+    // Each read within 1 s; the connection (class/connection.h) takes one
+    // request each, so no thread waits on an idle kept-alive connection.
     http.set_read_timeout(1, 0);
     http.set_write_timeout(5, 0);
     http.set_payload_max_length(MAX_BODY);
-    http.set_default_headers(
-        {{"X-Content-Type-Options", "nosniff"}, {"Referrer-Policy", "no-referrer"}});
+    httplib::Headers every_answer;
+    for (const auto& [name, value] : EVERY_ANSWER_HEADERS)
+      every_answer.emplace(std::string(name), std::string(value));
+    http.set_default_headers(std::move(every_answer));
     http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
       if (req.headers.size() > MAX_HEADERS) {
         refuse(res, 431, "too many header lines");
         return httplib::Server::HandlerResponse::Handled;
       }
       // The teacher's page is not throttled; everyone else is, per address.
-      const bool teacher_request = req.path.starts_with("/api/teacher/") &&
-                                   same_secret(req.get_param_value("key"), settings.key);
-      if (!teacher_request && !per_address.allow(req.remote_addr)) {
+      const bool teacher = req.path.starts_with("/api/teacher/") && teacher_request(req);
+      if (!teacher && !per_address.allow(req.remote_addr)) {
         res.set_header("Retry-After", "1");
         refuse(res, 429, "too many requests");
         return httplib::Server::HandlerResponse::Handled;
@@ -285,7 +305,9 @@ struct Server::Impl {
     if (!read) return refuse(res, 400, "body cut short");
     Batch batch;
     if (const std::string why = read_batch(body, batch); !why.empty()) return refuse(res, 400, why);
-    if (!per_device.allow(batch.device)) {
+    // Devices are the pupils' own words: the address bounds what they add up to.
+    const auto events = static_cast<double>(batch.events.size() + batch.refused.size());
+    if (!per_device.allow(batch.device) || !events_per_address.allow(req.remote_addr, events)) {
       res.set_header("Retry-After", "1");
       return refuse(res, 429, "too many requests");
     }
@@ -353,7 +375,7 @@ struct Server::Impl {
 
   void site(const httplib::Request& req, httplib::Response& res) {
     const std::string file = site_file(settings.site_root, req.path);
-    if (file.empty()) return refuse(res, 404, "not found");
+    if (file.empty() || teachers_only(file)) return refuse(res, 404, "not found");
     std::error_code ec;
     const auto size = std::filesystem::file_size(platform::system::path_of(file), ec);
     auto in = std::make_shared<std::ifstream>(platform::system::path_of(file), std::ios::binary);
@@ -375,6 +397,16 @@ struct Server::Impl {
 
   std::string journal_name() const {
     return platform::system::utf8_of(platform::system::path_of(ledger.journal_path()).filename());
+  }
+
+  // The journal and its ids, should the teacher keep them in the site's folder.
+  bool teachers_only(const std::string& file) const {
+    std::error_code ec;
+    for (const std::string& own : {ledger.journal_path(), ledger.ids_path()})
+      if (std::filesystem::equivalent(platform::system::path_of(file),
+                                      platform::system::path_of(own), ec))
+        return true;
+    return false;
   }
 
   std::string pupils_address() const {

@@ -12,6 +12,11 @@ namespace algo_class {
 class Hub;
 class Ledger;
 
+// Events (results, answers, presence) a client address may send: a room
+// catching up after the server's restart fits the burst.
+constexpr double EVENTS_PER_SECOND = 50;
+constexpr double EVENTS_BURST = 2000;
+
 struct ServerSettings {
   bool lan = false;
   int port = 8080;        // 0: any free one

@@ -144,6 +144,22 @@ int append_whole_line(const std::string& path, std::string_view line, std::strin
   return fd.close();
 }
 
+FileLock::~FileLock() {
+  if (fd_ >= 0) (void)os::close_file(fd_);
+}
+
+int FileLock::lock(const std::string& path) {
+  if (fd_ >= 0) return 0;
+  const int fd = os::open_file(path, os::Open::write);
+  if (fd < 0) return errno;
+  if (const int err = platform::lock(fd); err != 0) {
+    (void)os::close_file(fd);
+    return err == ENOLCK ? 0 : err;
+  }
+  fd_ = fd;
+  return 0;
+}
+
 std::string append_error_text(int err) {
   switch (err) {
     case ELOOP:

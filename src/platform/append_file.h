@@ -32,6 +32,24 @@ struct AppendNote {
 int append_whole_line(const std::string& path, std::string_view line, std::string_view header);
 int append_whole_line(const std::string& path, std::string_view line, std::string_view header,
                       AppendNote& note);
+// A file's lock held while files that other programs change too are read,
+// changed and written back (the class outbox of two windows of one
+// account); given back when it goes. The file is made when missing.
+class FileLock {
+ public:
+  FileLock() = default;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+  // Waits APPEND_LOCK_WAIT_MS at most; 0, or the errno (EWOULDBLOCK: held
+  // by another program for longer). A filesystem without locks (ENOLCK)
+  // gives 0 without a lock, as an append goes on without one.
+  int lock(const std::string& path);
+
+ private:
+  int fd_ = -1;
+};
+
 // Why an append failed, in words for whoever looks after the machine.
 std::string append_error_text(int err);
 

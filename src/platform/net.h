@@ -5,6 +5,7 @@
 // request is cpp-httplib's on both: http_post.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,6 +23,24 @@ void prepare_listening_socket(std::intptr_t socket);
 // Sets the queue of connections not yet taken; false when the system refuses.
 bool set_listen_backlog(std::intptr_t socket, int backlog);
 void close_socket(std::intptr_t socket);
+
+// A connection's own reads and writes, each waiting at most timeout_ms:
+// the bytes moved (> 0), 0 when the peer has closed (a read), -1 on an
+// error or when the wait ran out.
+long receive_within(std::intptr_t socket, char* buffer, std::size_t size, int timeout_ms);
+long send_within(std::intptr_t socket, const char* data, std::size_t size, int timeout_ms);
+bool readable_within(std::intptr_t socket, int timeout_ms);
+bool writable_within(std::intptr_t socket, int timeout_ms);
+// The numeric address and port of the connection's peer (remote) or of this
+// end (local); "" and 0 when the system cannot tell.
+void socket_address(std::intptr_t socket, bool remote, std::string& ip, int& port);
+// Ends the connection: shutdown both ways, then closed.
+void end_connection(std::intptr_t socket);
+// Ends a connection whose request is refused unread: the answer already
+// written, no more is sent, and what the client still sends is read and
+// dropped (at most the time and bytes given) so that its answer is not lost
+// to a reset; then closed.
+void end_connection_unread(std::intptr_t socket, int timeout_ms, std::size_t at_most);
 
 // Opens the address in the desktop's default browser without waiting for it;
 // false when no opener could be started.

@@ -25,6 +25,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* OUTBOX_FILE = "class-outbox.jsonl";
 constexpr const char* DEVICE_FILE = "class-device.txt";
+// Held while either file above is read, changed and written back: two
+// windows of one account share the device, its sequence and the outbox.
+constexpr const char* LOCK_FILE = "class-outbox.lock";
 constexpr std::size_t BATCH = 100;  // the server's limit of events a request
 constexpr int SEND_TIMEOUT_MS = 1000;
 constexpr int LAST_TRY_TIMEOUT_MS = 700;
@@ -84,6 +87,34 @@ std::uint64_t seq_of(std::string_view id, std::string_view device) {
   return seq;
 }
 
+// The outbox file's events: id and line.
+std::vector<std::pair<std::string, std::string>> read_outbox(const std::filesystem::path& path) {
+  std::vector<std::pair<std::string, std::string>> events;
+  std::string text;
+  if (!read_whole(path, text)) return events;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const json event = json::parse(line, nullptr, false);
+    if (event.is_discarded() || !event.is_object() || !event.contains("id") ||
+        !event["id"].is_string())
+      continue;  // a line cut short by a stop
+    events.emplace_back(event["id"].get<std::string>(), line);
+  }
+  return events;
+}
+
+// The device file's device and last sequence ("" when there is none).
+void read_device(const std::filesystem::path& dir, std::string& device, std::uint64_t& seq) {
+  device.clear();
+  seq = 0;
+  std::string text;
+  if (read_whole(dir / DEVICE_FILE, text)) {
+    std::istringstream in(text);
+    in >> device >> seq;
+  }
+}
+
 }  // namespace
 
 int Outbox::open(const std::string& folder) {
@@ -92,35 +123,29 @@ int Outbox::open(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path dir(folder);
-  std::string text;
-  if (read_whole(dir / DEVICE_FILE, text)) {
-    std::istringstream in(text);
-    in >> device_ >> seq_;
-  }
+  platform::FileLock lock;
+  if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
+  read_device(dir, device_, seq_);
   if (device_.size() < 8 || device_.size() > 32) {
     device_ = new_device();
     seq_ = 0;
   }
-  if (read_whole(dir / OUTBOX_FILE, text)) {
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      const json event = json::parse(line, nullptr, false);
-      if (event.is_discarded() || !event.is_object() || !event.contains("id") ||
-          !event["id"].is_string())
-        continue;  // a line cut short by a stop
-      const std::string id = event["id"].get<std::string>();
-      // The sequence goes on after every id kept, whatever the device file says.
-      seq_ = std::max(seq_, seq_of(id, device_));
-      events_.emplace_back(id, line);
-    }
-  }
+  events_ = read_outbox(dir / OUTBOX_FILE);
+  // The sequence goes on after every id kept, whatever the device file says.
+  for (const auto& e : events_) seq_ = std::max(seq_, seq_of(e.first, device_));
   return replace_file(dir / DEVICE_FILE, device_ + " " + std::to_string(seq_) + "\n");
 }
 
 int Outbox::add(std::string_view event_json) {
   if (event_json.empty() || event_json.front() != '{') return EINVAL;
   const std::filesystem::path dir(folder_);
+  platform::FileLock lock;
+  if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
+  // Another window of the account may have given numbers since.
+  std::string device;
+  std::uint64_t seq = 0;
+  read_device(dir, device, seq);
+  if (device == device_) seq_ = std::max(seq_, seq);
   const std::string id = device_ + "-" + std::to_string(seq_ + 1);
   // The sequence first: a stop between the two skips a number, never reuses one.
   if (const int err =
@@ -146,9 +171,15 @@ int Outbox::acknowledge(const std::vector<std::string>& ids) {
     return std::find(ids.begin(), ids.end(), e.first) != ids.end();
   });
   if (events_.size() == before) return 0;
+  // The file as it is now, less the acknowledged: it holds another window's
+  // events too, which this one never read.
+  const std::filesystem::path dir(folder_);
+  platform::FileLock lock;
+  if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
   std::string content;
-  for (const auto& e : events_) content += e.second + "\n";
-  return replace_file(std::filesystem::path(folder_) / OUTBOX_FILE, content);
+  for (const auto& e : read_outbox(dir / OUTBOX_FILE))
+    if (std::find(ids.begin(), ids.end(), e.first) == ids.end()) content += e.second + "\n";
+  return replace_file(dir / OUTBOX_FILE, content);
 }
 
 ClassClient::ClassClient(ClassAddress address, std::string computer)

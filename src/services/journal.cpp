@@ -7,18 +7,16 @@
 
 #include "platform/append_file.h"
 #include "platform/platform.h"
+#include "services/journal_format.h"
 #include "text/cp866.h"
 
 namespace services {
 
 namespace {
 
+namespace format = journal_format;
+
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::string_view HEADER =
-    "Дата;Время;Ученик;Компьютер;Упражнение;Этап;Ошибки;Оценка;Верных ответов;Неверных "
-    "ответов;Подсказок;Секунд;Итог";
-constexpr std::string_view LINE_END = "\r\n";
-constexpr std::string_view NO_NAME = "без имени";
 
 // Lines kept for a later try are at most this many (the newest).
 constexpr std::size_t MOST_KEPT_LINES = 1000;
@@ -48,7 +46,7 @@ void JournalLines::on_result(const Result& result) {
   const std::string& named = named_pupil();
   const std::string_view pupil = !named.empty()                     ? std::string_view(named)
                                  : !journal.pupil_otherwise.empty() ? journal.pupil_otherwise
-                                                                    : NO_NAME;
+                                                                    : format::NO_NAME;
   journal.kept.push_back(journal_line(result, pupil, journal.computer));
   if (journal.kept.size() > MOST_KEPT_LINES) journal.kept.erase(journal.kept.begin());
   std::string lines;
@@ -75,24 +73,23 @@ void JournalLines::on_result(const Result& result) {
                                        "; the lesson goes on without it");
 }
 
-// What a spreadsheet would take for a value of its own rather than text: a
-// formula, a number, a date or a time (they all begin with a digit, or a
-// sign, point or bracket before one), a truth value.
+// What a spreadsheet would take for a value of its own rather than text
+// (journal_format.h says which).
 bool read_as_value(std::string_view text) {
   if (text.empty()) return false;
-  if (std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) return true;
+  if (format::VALUE_FIRST.find(text.front()) != std::string_view::npos) return true;
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
   const auto digit = [&](std::size_t i) {
     return i < text.size() && text[i] >= '0' && text[i] <= '9';
   };
   if (digit(first)) return true;
-  if (std::string_view(".,($").find(text[first]) != std::string_view::npos && digit(first + 1))
+  if (format::NUMBER_LEAD.find(text[first]) != std::string_view::npos && digit(first + 1))
     return true;
   std::string upper(text.substr(first));
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  for (std::string_view word : {"TRUE", "FALSE", "ИСТИНА", "ЛОЖЬ", "истина", "ложь"})
+  for (std::string_view word : format::TRUTH_WORDS)
     if (upper == word) return true;
   return false;
 }
@@ -100,7 +97,12 @@ bool read_as_value(std::string_view text) {
 }  // namespace
 
 std::string journal_header() {
-  return std::string(BYTE_ORDER_MARK) + std::string(HEADER) + std::string(LINE_END);
+  std::string header(BYTE_ORDER_MARK);
+  for (std::string_view column : format::COLUMNS) {
+    if (header.size() > BYTE_ORDER_MARK.size()) header += format::SEPARATOR;
+    header += column;
+  }
+  return header + std::string(format::LINE_END);
 }
 
 std::string csv_field(std::string_view text) {
@@ -108,7 +110,7 @@ std::string csv_field(std::string_view text) {
   if (read_as_value(text)) return csv_field("'" + std::string(text));
   // Quoted whenever some spreadsheet would split there: at ";", and also at
   // "," or a tab, as others do.
-  const bool quoted = text.find_first_of(";,\t\"\r\n") != std::string_view::npos ||
+  const bool quoted = text.find_first_of(format::QUOTED_WHEN) != std::string_view::npos ||
                       (!text.empty() && (text.front() == ' ' || text.back() == ' '));
   if (!quoted) return std::string(text);
   std::string out = "\"";
@@ -136,8 +138,8 @@ std::string journal_line(const Result& r, std::string_view pupil, std::string_vi
       std::string(status_text(r.status)),
   };
   std::string line = fields[0];
-  for (std::size_t i = 1; i < std::size(fields); ++i) line += ';' + fields[i];
-  return line + std::string(LINE_END);
+  for (std::size_t i = 1; i < std::size(fields); ++i) line += format::SEPARATOR + fields[i];
+  return line + std::string(format::LINE_END);
 }
 
 bool take_journal_notice() { return std::exchange(journal.notice, false); }

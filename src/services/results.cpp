@@ -1,7 +1,10 @@
 #include "services/results.h"
 
+#include <cstddef>
 #include <cstdio>
+#include <iterator>
 
+#include "services/journal_format.h"
 #include "text/cp866.h"
 #include "trace/trace.h"
 
@@ -17,28 +20,15 @@ std::string two_digits(int v) {
 
 }  // namespace
 
+static_assert(std::size(journal_format::STATUSES) ==
+              static_cast<std::size_t>(ResultStatus::SKIPPED) + 1);
+
 std::string_view status_name(ResultStatus status) {
-  switch (status) {
-    case ResultStatus::GRADED:
-      return "graded";
-    case ResultStatus::INTERRUPTED:
-      return "interrupted";
-    case ResultStatus::SKIPPED:
-      break;
-  }
-  return "skipped";
+  return journal_format::STATUSES[static_cast<std::size_t>(status)].name;
 }
 
 std::string_view status_text(ResultStatus status) {
-  switch (status) {
-    case ResultStatus::GRADED:
-      return "выполнено";
-    case ResultStatus::INTERRUPTED:
-      return "прервано";
-    case ResultStatus::SKIPPED:
-      break;
-  }
-  return "пропущено";
+  return journal_format::STATUSES[static_cast<std::size_t>(status)].text;
 }
 
 std::string date_text(const platform::LocalDateTime& when) {

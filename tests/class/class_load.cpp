@@ -33,6 +33,7 @@ struct Settings {
   int port = 8080;
   std::string code = "ABCDEF", key = "0123456789abcdef0123456789abcdef";
   int pupils = 40, results = 20, streams = 2, slow = 0, held = 0, big = 0;
+  int long_lines = 0, long_kb = 0;
   double min_s = 0.5, max_s = 3, seconds = 120;
 };
 
@@ -59,6 +60,7 @@ struct Shared {
   std::vector<double> latency_ms;
   std::map<std::string, int> arrived;
   std::atomic<int> acked{0}, refused_429{0}, failed_posts{0}, reconnects{0}, big_413{0};
+  std::atomic<int> long_refused{0}, long_cut{0};
   std::atomic<bool> pupils_done{false};
 };
 
@@ -246,6 +248,34 @@ void big_bodies(Shared& sh) {
   }
 }
 
+// Connections at once, each sending one line of long_kb KB without its end
+// (the request line on even ones, a header line on odd ones) until the
+// server answers or closes: what the server holds of a line.
+void long_lines(Shared& sh) {
+  std::vector<std::thread> threads;
+  for (int i = 0; i < sh.set.long_lines; ++i)
+    threads.emplace_back([&sh, i] {
+      const int fd = connect_local(sh.set.port);
+      if (fd < 0) return;
+      send_all(fd, i % 2 ? "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Long: " : "GET /");
+      const std::string kb(1024, 'a');
+      int sent = 0;
+      while (sent < sh.set.long_kb && Clock::now() < sh.end && send_all(fd, kb)) ++sent;
+      std::string answer;
+      char chunk[512];
+      pollfd pf{fd, POLLIN, 0};
+      if (::poll(&pf, 1, 3000) > 0) {
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n > 0) answer.assign(chunk, static_cast<std::size_t>(n));
+      }
+      if (answer.find(" 414 ") != std::string::npos || answer.find(" 431 ") != std::string::npos)
+        ++sh.long_refused;
+      if (sent < sh.set.long_kb) ++sh.long_cut;
+      ::close(fd);
+    });
+  for (auto& t : threads) t.join();
+}
+
 double percentile(std::vector<double> v, double p) {
   if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
@@ -266,7 +296,7 @@ int main(int argc, char** argv) {
     else if (a == "--key")
       s.key = v;
     else if (a == "--pupils")
-      s.pupils = std::clamp(std::atoi(v.c_str()), 1, 200);
+      s.pupils = std::clamp(std::atoi(v.c_str()), 0, 200);
     else if (a == "--results")
       s.results = std::clamp(std::atoi(v.c_str()), 1, 1000);
     else if (a == "--streams")
@@ -277,6 +307,10 @@ int main(int argc, char** argv) {
       s.held = std::clamp(std::atoi(v.c_str()), 0, 200);
     else if (a == "--big")
       s.big = std::clamp(std::atoi(v.c_str()), 0, 50);
+    else if (a == "--long")
+      s.long_lines = std::clamp(std::atoi(v.c_str()), 0, 256);
+    else if (a == "--long-kb")
+      s.long_kb = std::clamp(std::atoi(v.c_str()), 0, 100 * 1024);
     else if (a == "--min")
       s.min_s = std::atof(v.c_str());
     else if (a == "--max")
@@ -298,6 +332,7 @@ int main(int argc, char** argv) {
   std::this_thread::sleep_for(300ms);
   std::thread slow(slow_clients, std::ref(sh));
   std::thread big(big_bodies, std::ref(sh));
+  std::thread longs(long_lines, std::ref(sh));
   std::vector<std::thread> pupils;
   for (int p = 1; p <= s.pupils; ++p) pupils.emplace_back(pupil, std::ref(sh), p);
   for (auto& t : pupils) t.join();
@@ -313,6 +348,7 @@ int main(int argc, char** argv) {
   for (auto& t : threads) t.join();
   slow.join();
   big.join();
+  longs.join();
   for (int fd : held) ::close(fd);
   std::lock_guard lock(sh.mutex);
   std::printf("results_given %zu\nresults_acked %d\nseen_by_teacher %zu\n", sh.sent_at.size(),
@@ -323,5 +359,8 @@ int main(int argc, char** argv) {
   std::printf("refused_429 %d\nfailed_posts %d\nstream_reconnects %d\nbig_413 %d of %d\n",
               sh.refused_429.load(), sh.failed_posts.load(), sh.reconnects.load(),
               sh.big_413.load(), s.big);
+  if (s.long_lines > 0)
+    std::printf("long_lines_refused %d of %d\nlong_lines_cut_short %d\n", sh.long_refused.load(),
+                s.long_lines, sh.long_cut.load());
   return sh.acked.load() == static_cast<int>(sh.sent_at.size()) ? 0 : 1;
 }

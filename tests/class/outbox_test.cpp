@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "server_fixture.h"
 #include "services/class_client.h"
@@ -84,6 +87,48 @@ TEST(ClassOutbox, EveryResultArrivesOnceAfterTheServerComesBack) {
     EXPECT_EQ(count_in(server.journal(), "09:05:0" + std::to_string(stage) + ";Аня Петрова;pc7;"),
               1)
         << stage;
+}
+
+TEST(ClassOutbox, TwoProgramsOfOneAccountAtOnceLoseNoResult) {
+  // Two windows of one account keep one outbox: every result of both
+  // arrives once, and none is left waiting in the file.
+  const auto dir = fresh_dir();
+  RunningServer server(dir / "server");
+  ASSERT_TRUE(server.bound());
+  const services::ClassAddress address{"127.0.0.1", server.port(), CODE};
+  constexpr int RESULTS = 20;
+  const char* pupils[] = {"Аня", "Боря"};
+  {
+    std::vector<std::unique_ptr<services::ClassClient>> clients;
+    for (int i = 0; i < 2; ++i) {
+      clients.push_back(std::make_unique<services::ClassClient>(address, "pc1"));
+      ASSERT_EQ(clients.back()->open((dir / "outbox").string()), 0);
+      clients.back()->start();
+    }
+    std::vector<std::thread> plays;
+    for (int i = 0; i < 2; ++i)
+      plays.emplace_back([&, i] {
+        for (int n = 0; n < RESULTS; ++n) {
+          clients[static_cast<std::size_t>(i)]->add_result(result_of(n), pupils[i]);
+          std::this_thread::sleep_for(5ms);
+        }
+      });
+    for (auto& t : plays) t.join();
+    for (int i = 0; i < 200 && (clients[0]->waiting() > 0 || clients[1]->waiting() > 0); ++i)
+      std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(clients[0]->waiting(), 0u);
+    EXPECT_EQ(clients[1]->waiting(), 0u);
+  }
+  for (const char* pupil : pupils)
+    for (int n = 0; n < RESULTS; ++n) {
+      char time[16];
+      std::snprintf(time, sizeof time, "09:05:%02d;", n);
+      EXPECT_EQ(count_in(server.journal(), time + std::string(pupil) + ";pc1;"), 1)
+          << pupil << " " << n;
+    }
+  services::Outbox left;
+  ASSERT_EQ(left.open((dir / "outbox").string()), 0);
+  EXPECT_EQ(left.size(), 0u);
 }
 
 TEST(ClassAddress, TakesTheAddressThePageShows) {

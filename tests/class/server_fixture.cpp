@@ -18,8 +18,9 @@ std::filesystem::path fresh_dir() {
   return dir;
 }
 
-RunningServer::RunningServer(const std::filesystem::path& dir, int port, double address_rate)
-    : dir_(dir) {
+RunningServer::RunningServer(const std::filesystem::path& dir, int port, double address_rate,
+                             const std::string& journal_name)
+    : dir_(dir), journal_(journal_name) {
   const auto site = dir / "site";
   std::filesystem::create_directories(site / "sub");
   std::ofstream(site / "index.html") << "<p>index</p>";

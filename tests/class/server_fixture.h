@@ -19,19 +19,22 @@ inline constexpr const char* KEY = "0123456789abcdef0123456789abcdef";
 class RunningServer {
  public:
   // dir: the test's own folder (journal, site); address_rate: requests a
-  // second one address may send (0: the server's own limit).
-  explicit RunningServer(const std::filesystem::path& dir, int port = 0, double address_rate = 0);
+  // second one address may send (0: the server's own limit); journal_name:
+  // the journal's name in dir.
+  explicit RunningServer(const std::filesystem::path& dir, int port = 0, double address_rate = 0,
+                         const std::string& journal_name = "class.csv");
   RunningServer(const RunningServer&) = delete;
   RunningServer& operator=(const RunningServer&) = delete;
   ~RunningServer() { stop(); }
   bool bound() const { return bound_; }
   int port() const { return server_->port(); }
   void stop();
-  std::filesystem::path journal() const { return dir_ / "class.csv"; }
+  std::filesystem::path journal() const { return dir_ / journal_; }
   algo_class::Hub& hub() { return hub_; }
 
  private:
   std::filesystem::path dir_;
+  std::string journal_;
   algo_class::Ledger ledger_;
   algo_class::Hub hub_;
   std::unique_ptr<algo_class::Server> server_;

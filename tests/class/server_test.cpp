@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "class/connection.h"
 #include "raw_http.h"
 #include "server_fixture.h"
 
@@ -24,12 +25,37 @@ std::string with_key(const std::string& path, const std::string& key = KEY) {
   return path + "?key=" + key;
 }
 
+// The request with its Host line naming host instead ("" leaves it out).
+std::string with_host(std::string request, const std::string& host) {
+  const std::string line = "Host: 127.0.0.1\r\n";
+  const auto at = request.find(line);
+  return request.replace(at, line.size(), host.empty() ? "" : "Host: " + host + "\r\n");
+}
+
 std::string good_batch() { return batch(DEVICE, result_event(DEVICE + "-1")); }
 
 std::string long_name(int chars) {
   std::string s;
   for (int i = 0; i < chars; ++i) s += "я";
   return s;
+}
+
+std::string kb(int n) { return std::string(static_cast<std::size_t>(n) * 1024, 'a'); }
+
+std::string long_header_line(int kbs) {
+  return "GET /ok.txt HTTP/1.1\r\nHost: x\r\nX-Long: " + kb(kbs) + "\r\nConnection: close\r\n\r\n";
+}
+
+std::string long_request_line(int kbs) {
+  return "GET /ok.txt?" + kb(kbs) + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+}
+
+// A request for /ok.txt whose header is exactly size bytes, in lines of
+// about 4 KB (the library's own limit of a line is 8 KB).
+std::string header_of(std::size_t size) {
+  std::string h = "GET /ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+  while (size - h.size() > 4096 + 64) h += "X-Pad: " + std::string(4096 - 9, 'a') + "\r\n";
+  return h + "X-End: " + std::string(size - h.size() - 11, 'a') + "\r\n\r\n";
 }
 
 struct Hostile {
@@ -46,6 +72,9 @@ std::vector<Hostile> hostile_requests() {
   std::string many_headers = "GET /ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
   for (int i = 0; i < 100; ++i) many_headers += "X-" + std::to_string(i) + ": y\r\n";
   many_headers += "\r\n";
+  std::string many_long_lines = "GET /ok.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n";
+  for (int i = 0; i < 20; ++i) many_long_lines += "X-" + std::to_string(i) + ": " + kb(1) + "\r\n";
+  many_long_lines += "\r\n";
   return {
       {"the right request", post(SEND, good_batch()), 200, "\"ack\":[\"k3J9xQ2m-1\"]"},
       {"a wrong class code", post("/api/send?class=ZZZZZZ", good_batch()), 403, ""},
@@ -79,6 +108,12 @@ std::vector<Hostile> hostile_requests() {
       {"an unknown part",
        post(SEND, batch(DEVICE, R"({"id":"k3J9xQ2m-6","ev":"here","pupil":"A","part":"part9"})")),
        200, "\"refused\":[\"k3J9xQ2m-6\"]"},
+      {"the teacher's key from another host name (DNS rebinding)",
+       with_host(get(with_key("/api/teacher/info")), "evil.example:8080"), 403, ""},
+      {"the teacher's stop from another host name",
+       with_host(post(with_key("/api/teacher/stop"), ""), "evil.example"), 403, ""},
+      {"the teacher's stream without a Host", with_host(get(with_key("/api/teacher/events")), ""),
+       403, ""},
       {"a forged teacher key",
        get(with_key("/api/teacher/info", "0123456789abcdef0123456789abcdee")), 403, ""},
       {"no teacher key", get("/api/teacher/events"), 403, ""},
@@ -108,6 +143,11 @@ std::vector<Hostile> hostile_requests() {
       {"a hidden file", get("/.hidden"), 404, ""},
       {"an unknown request", get("/api/results"), 404, ""},
       {"too many header lines", many_headers, 431, ""},
+      {"a header line of 1 MB", long_header_line(1024), 431, ""},
+      {"a request line of 100 KB", long_request_line(100), 414, ""},
+      {"a header of 20 KB in lines of 1 KB", many_long_lines, 431, ""},
+      {"a header of 16 KB", header_of(algo_class::MAX_HEADER), 200, "ok"},
+      {"a header of 16 KB and a byte", header_of(algo_class::MAX_HEADER + 1), 431, ""},
   };
 }
 
@@ -136,6 +176,27 @@ TEST_F(ClassServer, RefusesEachHostileRequestAndServesTheRest) {
   EXPECT_EQ(count_in(server->journal(), "Аня"), 0);
 }
 
+TEST_F(ClassServer, TheTeachersKeyWorksUnderEveryNameOfThisComputer) {
+  for (const char* host :
+       {"127.0.0.1", "localhost", "LocalHost:8080", "127.0.0.1:8080", "[::1]:80"}) {
+    EXPECT_EQ(
+        status_of(exchange(server->port(), with_host(get(with_key("/api/teacher/info")), host))),
+        200)
+        << host;
+  }
+}
+
+TEST(ClassServerJournal, AJournalInsideTheSiteIsNeverServed) {
+  const auto dir = fresh_dir();
+  RunningServer server(dir, 0, 0, "site/class.csv");
+  ASSERT_TRUE(server.bound());
+  EXPECT_EQ(status_of(exchange(server.port(), post(SEND, good_batch()))), 200);
+  ASSERT_EQ(count_in(server.journal(), "Маша Иванова"), 1);
+  EXPECT_EQ(status_of(exchange(server.port(), get("/class.csv"))), 404);
+  EXPECT_EQ(status_of(exchange(server.port(), get("/class.ids"))), 404);
+  EXPECT_EQ(status_of(exchange(server.port(), get("/ok.txt"))), 200);
+}
+
 TEST_F(ClassServer, ServesTheSiteWithTypesAndTheHtmlWithItsPolicy) {
   struct Case {
     const char* path;
@@ -153,6 +214,9 @@ TEST_F(ClassServer, ServesTheSiteWithTypesAndTheHtmlWithItsPolicy) {
     EXPECT_EQ(answer.find("Content-Security-Policy") != std::string::npos,
               std::string(c.type) == "text/html")
         << c.path;
+    // The teacher's page holds its key in its address: no link or request
+    // from a page tells it on.
+    EXPECT_NE(answer.find("Referrer-Policy: no-referrer"), std::string::npos) << c.path;
   }
 }
 
@@ -212,6 +276,34 @@ TEST_F(ClassServer, SlowClientsHoldOnlyTheirOwnThreads) {
   EXPECT_TRUE(silent.closed_within(5s));
 }
 
+TEST_F(ClassServer, ManyLongLinesAtOnceAreEachRefusedWhileAPupilIsServed) {
+  constexpr int CONNECTIONS = 32;
+  std::vector<int> statuses(CONNECTIONS);
+  std::vector<std::thread> clients;
+  for (int i = 0; i < CONNECTIONS; ++i)
+    clients.emplace_back([&, i] {
+      statuses[static_cast<std::size_t>(i)] = status_of(
+          exchange(server->port(), i % 2 ? long_header_line(1024) : long_request_line(1024)));
+    });
+  EXPECT_EQ(status_of(exchange(server->port(), post(SEND, good_batch()))), 200);
+  for (auto& t : clients) t.join();
+  for (int i = 0; i < CONNECTIONS; ++i)
+    EXPECT_EQ(statuses[static_cast<std::size_t>(i)], i % 2 ? 431 : 414) << i;
+}
+
+TEST_F(ClassServer, AHeaderTrickledByteByByteIsCutAtTheRequestsDeadline) {
+  RawConnection c(server->port());
+  ASSERT_TRUE(c.send("GET /ok.txt HTTP/1.1\r\nX-Slow: "));
+  // Each byte well within the read timeout, the whole far beyond the deadline.
+  const auto start = std::chrono::steady_clock::now();
+  bool closed = false;
+  while (!closed && std::chrono::steady_clock::now() - start < 15s) {
+    closed = !c.send("a") || c.closed_within(400ms);
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 12s);
+}
+
 TEST_F(ClassServer, AFloodFromOneAddressIsThrottledAndThenServedAgain) {
   // A limit that a slow (sanitized, loaded) client still outruns.
   server.reset();
@@ -259,6 +351,9 @@ TEST_F(ClassServer, TheTeacherSeesTheJournalAndEachNewLineLive) {
   EXPECT_NE(info.find(R"("lan":false)"), std::string::npos) << info;
   const std::string qr = exchange(server->port(), get(with_key("/api/teacher/qr.svg")));
   EXPECT_NE(qr.find("<svg"), std::string::npos);
+  // What the teacher shows the room never holds the teacher's key.
+  EXPECT_EQ(info.find(KEY), std::string::npos) << info;
+  EXPECT_EQ(qr.find(KEY), std::string::npos);
   const std::string csv = exchange(server->port(), get(with_key("/api/teacher/journal.csv")));
   EXPECT_NE(csv.find("\xEF\xBB\xBF"), std::string::npos);
   EXPECT_NE(csv.find(";Петя;"), std::string::npos);
@@ -274,6 +369,71 @@ TEST_F(ClassServer, AnOpenStreamEndsWhenNewerStreamsTakeItsPlace) {
   // The oldest (a reloaded page's) is closed; its thread is free again.
   EXPECT_TRUE(streams.front()->closed_within(2s));
   EXPECT_EQ(server->hub().streams_open(), algo_class::Hub::MAX_STREAMS);
+}
+
+TEST_F(ClassServer, AFloodOfDevicesDoesNotSwellWhoIsHere) {
+  // One pupil with the class code, a new device in each request: the
+  // teacher's list of who is here stays a class's size.
+  constexpr int DEVICES = 600;
+  for (int i = 0; i < DEVICES; ++i) {
+    const std::string device = "flood" + std::to_string(100000 + i);
+    const std::string answer = exchange(
+        server->port(),
+        post(SEND, batch(device, R"({"id":")" + device + R"(-1","ev":"here","pupil":"X"})")));
+    ASSERT_EQ(status_of(answer), 200) << i << answer;
+    if (i % 150 == 149) std::this_thread::sleep_for(1s);  // within the address's rate
+  }
+  EXPECT_LE(server->hub().pupils_here(), algo_class::Hub::MAX_HERE);
+  RawConnection stream(server->port());
+  ASSERT_TRUE(stream.send(get(with_key("/api/teacher/events"))));
+  const std::string seen = stream.read_all(300ms);
+  const auto presence = seen.rfind("event: presence");
+  ASSERT_NE(presence, std::string::npos);
+  const auto end = seen.find("\n\n", presence);
+  int listed = 0;
+  for (auto at = seen.find("\"pupil\"", presence); at < end; at = seen.find("\"pupil\"", at + 1))
+    ++listed;
+  EXPECT_LE(listed, static_cast<int>(algo_class::Hub::MAX_HERE));
+  EXPECT_GT(listed, 0);
+}
+
+TEST_F(ClassServer, AFloodOfResultsFromNewDevicesIsThrottledPerAddress) {
+  // A device is any string: one pupil sending full batches, a new device
+  // each, is held to the address's events, not only to its requests.
+  const auto start = std::chrono::steady_clock::now();
+  int written = 0, refused = 0;
+  for (int b = 0; b < 60 && refused == 0; ++b) {
+    const std::string device = "fake" + std::to_string(100000 + b);
+    std::string events;
+    for (int i = 1; i <= 100; ++i)
+      events += (i > 1 ? "," : "") + result_event(device + "-" + std::to_string(i), "Фальшивый");
+    const int status = status_of(exchange(server->port(), post(SEND, batch(device, events))));
+    written += status == 200 ? 100 : 0;
+    refused += status == 429;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(refused, 0);
+  EXPECT_LE(
+      count_in(server->journal(), "Фальшивый"),
+      static_cast<int>(algo_class::EVENTS_BURST + algo_class::EVENTS_PER_SECOND * seconds) + 100);
+  // A pupil of the room is served again a moment later.
+  std::this_thread::sleep_for(1500ms);
+  EXPECT_EQ(status_of(exchange(server->port(), post(SEND, good_batch()))), 200);
+}
+
+TEST_F(ClassServer, StreamsWithAForgedKeyNeverTakeTheTeachersPlace) {
+  RawConnection teacher(server->port());
+  ASSERT_TRUE(teacher.send(get(with_key("/api/teacher/events"))));
+  teacher.read_all(100ms);
+  for (std::size_t i = 0; i <= algo_class::Hub::MAX_STREAMS; ++i) {
+    const std::string answer = exchange(
+        server->port(), get(with_key("/api/teacher/events",
+                                     "0123456789abcdef0123456789abcde" + std::to_string(i % 10))));
+    EXPECT_EQ(status_of(answer), 403) << i;
+  }
+  EXPECT_EQ(server->hub().streams_open(), 1u);
+  EXPECT_FALSE(teacher.closed_within(300ms));
 }
 
 TEST_F(ClassServer, StopsWhileStreamsWait) {

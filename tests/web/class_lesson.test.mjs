@@ -16,19 +16,18 @@ import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
 import {fileURLToPath} from 'node:url';
-import vm from 'node:vm';
 
+import {webModule} from './generated.mjs';
 import {launchChromiumBrowser, pausedPage} from './chromium.mjs';
 import {CLOSE_GRADE, playSteps, ROUTES, stepsOf} from './routes.mjs';
 
+const AlgoJournal = await webModule('journal.js');
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const webBuild = process.env.ALGO_WEB_BUILD || join(root, 'build-web');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
 const site = join(webBuild, 'site');
 const shots = join(webBuild, 'class-shots');
 const realServer = join(nativeBuild, 'algo-class');
-vm.runInThisContext(readFileSync(join(root, 'web/journal.js'), 'utf8'));
-const {AlgoJournal} = globalThis;
 
 const CODE = 'KLASS2';
 const KEY = '0123456789abcdef0123456789abcdef';

@@ -1,16 +1,10 @@
-// The class client's outbox rules (web/class_client.js) under node: ids,
+// The class client's outbox rules (web/class_outbox.js) under node: ids,
 // the events the server takes, what an acknowledgement removes, how a
 // request is filled and how long a failed one waits.
 import assert from 'node:assert/strict';
-import {readFileSync} from 'node:fs';
-import {dirname, join, resolve} from 'node:path';
 import {test} from 'node:test';
-import {fileURLToPath} from 'node:url';
-import vm from 'node:vm';
 
-const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-vm.runInThisContext(readFileSync(join(root, 'web/class_client.js'), 'utf8'));
-const box = globalThis.AlgoClassOutbox;
+import * as box from '../../web/class_outbox.js';
 
 const RESULT = {ev: 'result', part: 'part2', caption: 'Алгоритмы. Часть 2', stage: 1, status: 'graded',
                 errors: 1, grade: 4, right: 5, wrong: 1, hints: 0, seconds: 53, date: '2027-01-09',

@@ -9,12 +9,11 @@
 //        --journal FILE --site DIR [--roster FILE]
 import {appendFileSync, existsSync, readFileSync, statSync, writeFileSync} from 'node:fs';
 import {createServer} from 'node:http';
-import {createRequire} from 'node:module';
 import {extname, join, normalize, resolve} from 'node:path';
 
-const require = createRequire(import.meta.url);
-require('../../web/journal.js');
-const {AlgoJournal} = globalThis;
+import {webModule} from './generated.mjs';
+
+const AlgoJournal = await webModule('journal.js');
 
 const TYPES = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
                '.css': 'text/css; charset=utf-8', '.svg': 'image/svg+xml', '.png': 'image/png'};

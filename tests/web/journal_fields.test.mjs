@@ -3,17 +3,17 @@
 // that pupil holds exactly the field the page makes of it.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
-import {createRequire} from 'node:module';
 import {dirname, join, resolve} from 'node:path';
 import {test} from 'node:test';
 import {fileURLToPath} from 'node:url';
 
+import {webModule} from './generated.mjs';
 import {runNative} from './native.mjs';
+
+const {field} = await webModule('journal.js');
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
-createRequire(import.meta.url)(join(root, 'web/journal.js'));
-const {field} = globalThis.AlgoJournal;
 
 const NAMES = ['Петя Иванов', 'Иванов; Петя', 'Иванов, Петя', 'Иванов\tПетя', 'Петя "Пётр"',
                'a\nb', 'a\rb', ' Аня ', '=1+2', '+7', '-3', '@SUM(A1)', '\t=1+2', '0123', '1e5',

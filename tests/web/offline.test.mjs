@@ -53,7 +53,7 @@ async function until(page, fn, arg, what) {
   assert.fail('timed out waiting for ' + what);
 }
 
-const versionOf = site => /const VERSION = '(\w+)'/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
+const versionOf = site => /"version":"(\w+)"/.exec(readFileSync(join(site, 'sw.js'), 'utf8'))[1];
 // The page under its worker, the worker's cache filled.
 async function controlled(page, version) {
   await until(page, v => navigator.serviceWorker.controller !== null &&
@@ -118,7 +118,8 @@ test('a page open when a new version takes over keeps its own version', async ()
     const before = await text(old, 'manifest.webmanifest');
     // The next build: one file changed, a new worker.
     appendFileSync(join(s.site, 'manifest.webmanifest'), '\n');
-    execFileSync(process.execPath, [join(root, 'web/offline.mjs'), s.site]);
+    execFileSync(process.execPath,
+                 [join(root, 'web/offline.mjs'), s.site, join(webBuild, 'bundles/sw.js')]);
     const v2 = versionOf(s.site);
     assert.notEqual(v2, v1);
     const fresh = await s.browser.context.newPage();

@@ -35,7 +35,7 @@ before(async () => {
   writeFileSync(join(work, 'outside.keys'), ESC);
   const without = join(work, 'without-js');
   cpSync(copy, without, {recursive: true});
-  // The glue, by itself and in the page's packed scripts (web/pack.mjs).
+  // The glue, by itself and in the page's packed scripts (web/html.mjs).
   rmSync(join(without, 'algo.js'));
   rmSync(join(without, 'index.scripts.gz'), {force: true});
   // Another origin that lets any page read its script.

@@ -217,13 +217,8 @@ const cells = page => page.$$eval('#class tbody tr', rows => Object.fromEntries(
   [...r.cells].slice(1).map(c => (c.dataset.grade ? c.dataset.grade + ':' : '') + c.textContent)])));
 
 test('names folded and sorted by surname; cells say how far each pupil got', async () => {
-  // Folding in the page's own code: pairs that are one pupil, and not.
+  // (The folding itself: pupil_names.test.mjs.)
   const {page, errors} = await openJournals({'lesson.csv': journal(LESSON)});
-  const folds = await page.evaluate(() => [
-    ['МАША  ИВАНОВА', 'маша иванова'], ['Пётр Ёлкин', 'Петр Елкин'], [' Маша\tИванова ', 'Иванова Маша'],
-    ['Маша Иванова', 'Миша Иванов'], ['Саша', 'Саша Петров'],
-  ].map(([a, b]) => AlgoClassTable.foldName(a) === AlgoClassTable.foldName(b)));
-  assert.deepEqual(folds, [true, true, true, false, false]);
   // One row each, shown as most often written; by surname: a list's
   // «Андреев Борис» by its first word, the typed by their last, one ending
   // in an initial by its first. A name is text, never markup.

@@ -1,9 +1,7 @@
 // Short ways through the exercises for the page's tests, in key-script
 // words, and their play with real key events on a paused clock.
-import {readFileSync} from 'node:fs';
 import {dirname, join, resolve} from 'node:path';
-import {fileURLToPath} from 'node:url';
-import {runInNewContext} from 'node:vm';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {press} from './keys.mjs';
 
@@ -11,13 +9,9 @@ const MS_PER_TICK = 65536 / 1193.18;
 
 // The program's table of exercises ({id, n, caption, stages, stageWord}), as
 // the native build writes it for the pages.
-export const EXERCISES = (() => {
-  const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-  const page = {};
-  runInNewContext(readFileSync(join(process.env.ALGO_NATIVE_BUILD || join(root, 'build'),
-                                    'exercises.js'), 'utf8'), page);
-  return page.AlgoExercises;
-})();
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+export const {EXERCISES} = await import(pathToFileURL(
+    join(process.env.ALGO_NATIVE_BUILD || join(root, 'build'), 'exercises.js')).href);
 
 // The shortest ways through each exercise to its last grade, in key-script
 // words, with a wrong answer or two so that both results are reported.

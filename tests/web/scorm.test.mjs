@@ -378,8 +378,8 @@ function platformContext(v, data = {}, {slow = 0, both = false} = {}) {
   const context = vm.createContext({console, window: {}, performance: {now: () => now}});
   for (const std of VERSIONS)
     vm.runInContext(readFileSync(join(root, `node_modules/scorm-again/dist/scorm${std}.js`), 'utf8'), context);
-  vm.runInContext(readFileSync(join(webBuild, 'exercises.js'), 'utf8'), context);
-  vm.runInContext(readFileSync(join(root, 'web/scorm.js'), 'utf8'), context);
+  // The packages' own script, as the build bundles it with the table of exercises.
+  vm.runInContext(readFileSync(join(webBuild, 'site/scorm.js'), 'utf8'), context);
   const make = std => {
     const api = vm.runInContext(std === '12' ? 'new Scorm12API({logLevel: 5})' : 'new Scorm2004API({logLevel: 5})', context);
     api.loadFromFlattenedJSON(data);

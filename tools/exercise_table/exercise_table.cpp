@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
   std::string text =
       "// Made by tools/exercise_table from the program's table of exercises: the\n"
       "// menu's order, n as ?part= and --part take it, the grades in one run\n"
-      "// (stages), what a stage is called. A classic script; a module may import\n"
-      "// it for the same globalThis.AlgoExercises.\n"
-      "globalThis.AlgoExercises = Object.freeze([\n";
+      "// (stages), what a stage is called. An ES module: the pages' bundles and\n"
+      "// the tests import it.\n"
+      "export const EXERCISES = Object.freeze([\n";
   int n = 0;
   for (const shell::ExerciseInfo& e : shell::EXERCISES)
     text += "  Object.freeze({id: " + quoted(e.id) + ", n: " + std::to_string(++n) +

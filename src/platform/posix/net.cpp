@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -13,7 +15,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 extern char** environ;
@@ -48,6 +52,83 @@ bool set_listen_backlog(std::intptr_t socket, int backlog) {
 }
 
 void close_socket(std::intptr_t socket) { ::close(static_cast<int>(socket)); }
+
+namespace {
+
+bool ready_within(std::intptr_t socket, short events, int timeout_ms) {
+  pollfd p{static_cast<int>(socket), events, 0};
+  for (;;) {
+    const int n = ::poll(&p, 1, timeout_ms < 0 ? 0 : timeout_ms);
+    if (n < 0 && errno == EINTR) continue;
+    return n > 0;
+  }
+}
+
+}  // namespace
+
+bool readable_within(std::intptr_t socket, int timeout_ms) {
+  return ready_within(socket, POLLIN, timeout_ms);
+}
+
+bool writable_within(std::intptr_t socket, int timeout_ms) {
+  return ready_within(socket, POLLOUT, timeout_ms);
+}
+
+long receive_within(std::intptr_t socket, char* buffer, std::size_t size, int timeout_ms) {
+  if (!readable_within(socket, timeout_ms)) return -1;
+  for (;;) {
+    const ssize_t n = ::recv(static_cast<int>(socket), buffer, size, 0);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+long send_within(std::intptr_t socket, const char* data, std::size_t size, int timeout_ms) {
+  if (!writable_within(socket, timeout_ms)) return -1;
+  for (;;) {
+    // A client gone away is an error here, never a SIGPIPE.
+    const ssize_t n = ::send(static_cast<int>(socket), data, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+void socket_address(std::intptr_t socket, bool remote, std::string& ip, int& port) {
+  ip.clear();
+  port = 0;
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  auto* a = reinterpret_cast<sockaddr*>(&address);
+  const int fd = static_cast<int>(socket);
+  if ((remote ? ::getpeername(fd, a, &length) : ::getsockname(fd, a, &length)) != 0) return;
+  char host[NI_MAXHOST] = {}, service[NI_MAXSERV] = {};
+  if (::getnameinfo(a, length, host, sizeof host, service, sizeof service,
+                    NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+    return;
+  ip = host;
+  port = std::atoi(service);
+}
+
+void end_connection(std::intptr_t socket) {
+  ::shutdown(static_cast<int>(socket), SHUT_RDWR);
+  ::close(static_cast<int>(socket));
+}
+
+void end_connection_unread(std::intptr_t socket, int timeout_ms, std::size_t at_most) {
+  ::shutdown(static_cast<int>(socket), SHUT_WR);
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  char dropped[16384];
+  for (std::size_t read = 0; read < at_most;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    const long n = receive_within(socket, dropped, sizeof dropped, static_cast<int>(left));
+    if (n <= 0) break;
+    read += static_cast<std::size_t>(n);
+  }
+  ::close(static_cast<int>(socket));
+}
 
 bool open_in_browser(const std::string& url) {
   posix_spawn_file_actions_t actions;

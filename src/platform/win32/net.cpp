@@ -10,8 +10,11 @@
 
 #include "platform/net.h"
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/system/system.h"
@@ -59,6 +62,80 @@ bool set_listen_backlog(std::intptr_t socket, int backlog) {
 }
 
 void close_socket(std::intptr_t socket) { ::closesocket(static_cast<SOCKET>(socket)); }
+
+namespace {
+
+SOCKET socket_of(std::intptr_t socket) { return static_cast<SOCKET>(socket); }
+
+// WSAPoll counts POLLHUP and POLLERR as ready too: the read or write then
+// says what happened.
+bool ready_within(std::intptr_t socket, short events, int timeout_ms) {
+  WSAPOLLFD p{socket_of(socket), events, 0};
+  return ::WSAPoll(&p, 1, timeout_ms < 0 ? 0 : timeout_ms) > 0;
+}
+
+// Winsock moves at most an int's worth at once.
+int chunk(std::size_t size) { return static_cast<int>(std::min<std::size_t>(size, 1 << 30)); }
+
+}  // namespace
+
+bool readable_within(std::intptr_t socket, int timeout_ms) {
+  return ready_within(socket, POLLIN, timeout_ms);
+}
+
+bool writable_within(std::intptr_t socket, int timeout_ms) {
+  return ready_within(socket, POLLOUT, timeout_ms);
+}
+
+long receive_within(std::intptr_t socket, char* buffer, std::size_t size, int timeout_ms) {
+  if (!readable_within(socket, timeout_ms)) return -1;
+  const int n = ::recv(socket_of(socket), buffer, chunk(size), 0);
+  return n == SOCKET_ERROR ? -1 : n;
+}
+
+long send_within(std::intptr_t socket, const char* data, std::size_t size, int timeout_ms) {
+  if (!writable_within(socket, timeout_ms)) return -1;
+  // No SIGPIPE on Windows: a client gone away is an error of the send.
+  const int n = ::send(socket_of(socket), data, chunk(size), 0);
+  return n == SOCKET_ERROR ? -1 : n;
+}
+
+void socket_address(std::intptr_t socket, bool remote, std::string& ip, int& port) {
+  ip.clear();
+  port = 0;
+  sockaddr_storage address{};
+  int length = sizeof address;
+  auto* a = reinterpret_cast<sockaddr*>(&address);
+  const SOCKET s = socket_of(socket);
+  if ((remote ? ::getpeername(s, a, &length) : ::getsockname(s, a, &length)) != 0) return;
+  char host[NI_MAXHOST] = {}, service[NI_MAXSERV] = {};
+  if (::getnameinfo(a, length, host, sizeof host, service, sizeof service,
+                    NI_NUMERICHOST | NI_NUMERICSERV) != 0)
+    return;
+  ip = host;
+  port = std::atoi(service);
+}
+
+void end_connection(std::intptr_t socket) {
+  ::shutdown(socket_of(socket), SD_BOTH);
+  ::closesocket(socket_of(socket));
+}
+
+void end_connection_unread(std::intptr_t socket, int timeout_ms, std::size_t at_most) {
+  ::shutdown(socket_of(socket), SD_SEND);
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  char dropped[16384];
+  for (std::size_t read = 0; read < at_most;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (left <= 0) break;
+    const long n = receive_within(socket, dropped, sizeof dropped, static_cast<int>(left));
+    if (n <= 0) break;
+    read += static_cast<std::size_t>(n);
+  }
+  ::closesocket(socket_of(socket));
+}
 
 bool open_in_browser(const std::string& url) {
   // Only web addresses: the shell would as well start a program by its name.
