@@ -3,8 +3,9 @@
 its site and journal in a Cyrillic folder: a result posted twice is in the
 journal once and the teacher's event stream sees it, the Windows program's
 own class client (--class) delivers a result, a second server on the same
-port is refused, the site refuses Windows' other names for its files, and
-Ctrl+C (as wine delivers SIGINT) ends the lesson with 0.
+port is refused, the site refuses Windows' other names for its files, the
+teacher's QR code is drawn, and Ctrl+C (as wine delivers SIGINT) ends the
+lesson with 0.
 Usage: windows_class.py CLASS_EXE ALGO_EXE WINE OUT_DIR
 """
 import json
@@ -172,6 +173,10 @@ def lesson(wine, class_exe, algo_exe, out):
         assert not wrong, f"served or not refused: {wrong}"
         assert status_of(get(port, "/ok.txt")) == 200
         print(f"the site: {len(hostile)} other names of its files refused, its own served")
+
+        qr = get(port, f"/api/teacher/qr.svg?key={KEY}")
+        assert status_of(qr) == 200 and b"<svg" in qr and b"<path" in qr, qr[:300]
+        print("the pupils' address as a QR code (libqrencode)")
     finally:
         code, text, err = server.stop()
     assert code == 0 and "Урок окончен" in text, (code, text, err.decode("utf-8", "replace"))
