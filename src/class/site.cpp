@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <filesystem>
 #include <utility>
 
@@ -12,13 +11,19 @@ namespace algo_class {
 
 namespace {
 
+// ASCII alone, whatever the locale says of other bytes.
+bool letter_or_digit(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
 // A device of Windows under any extension ("nul.txt"), in any case.
 bool device_name(std::string_view segment) {
   std::string base(segment.substr(0, segment.find('.')));
-  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : base)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
   return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
-         std::isdigit(static_cast<unsigned char>(base[3]));
+         base[3] >= '0' && base[3] <= '9';
 }
 
 // A name the site's files have, read the same way by every system: letters,
@@ -28,8 +33,7 @@ bool device_name(std::string_view segment) {
 bool plain_segment(std::string_view segment) {
   if (segment.empty()) return true;
   for (const char c : segment)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != '.')
-      return false;
+    if (!letter_or_digit(c) && c != '-' && c != '_' && c != '.') return false;
   return segment.front() != '.' && segment.back() != '.' && !device_name(segment);
 }
 
