@@ -2,10 +2,13 @@
 // (run headless here, its shots taken in memory), enlarged for print with a
 // line for the pupil's answer, two to an A4 page, then the answer key.
 // Key scripts reach each question the way a pupil would, by answering the
-// ones before it right; the answers come from the catalogues
-// (worksheet_data.js) and, where the program deals at random, from its trace.
+// ones before it right; the exercises are the program's table of them
+// (exercises.js), the answers come from the catalogues (worksheet_data.js)
+// and, where the program deals at random, from the question events of its
+// trace.
 // @ts-check
 import * as programFiles from './program_files.js';
+import {EXERCISES as TABLE} from 'algo-exercises';
 
 const DATA = globalThis.ALGO_WORKSHEET_DATA;
 const partSelect = /** @type {HTMLSelectElement} */ (document.getElementById('part'));
@@ -61,62 +64,73 @@ async function play(script, clock) {
 }
 
 // --- the exercises ---------------------------------------------------------
-const menu = item => 'Down '.repeat(item - 1) + 'Enter wait 5\n';
+const menu = exercise => 'Down '.repeat(exercise.n - 1) + 'Enter wait 5\n';
 const typed = text => '"' + text + '"';
 // A verdict pauses about 101 ticks; the next keys come after it.
 const AFTER_VERDICT = ' wait 120\n';
 // The answer field's cursor blinks every 11 ticks: a second shot half a
 // blink later, so that the sheet prints the field without it.
 const BLINK = ' wait 6 shot p';
+// The live highlight (a choice, Часть 1's active box) moved one line down.
+const MOVED = ' Down wait 1 shot p';
+// What the program says it asked, in its trace: the deals are there.
+const asked = run => run.trace.filter(e => e.ev === 'question');
 
 const ROWS = ['верхний', 'нижний'];
-// Часть 5 and 6 as the keys number them: five examples a series.
-const series = q => 'Серия ' + Math.ceil(q / 5) + ', № ' + ((q - 1) % 5 + 1);
+const ORDINALS = ['Первый', 'Второй', 'Третий'];
+const capital = word => word[0].toUpperCase() + word.slice(1);
+// Часть 5 and 6 as the keys number them: each set's examples from 1.
+const inSets = (exercise, count) => q => {
+  const size = count / exercise.stages;
+  return capital(exercise.stageWord) + ' ' + Math.ceil(q / size) + ', № ' + ((q - 1) % size + 1);
+};
 // The keys' note where the blocks one after another give another value.
 const remark = e => (e.remark ? ' (' + e.remark + ')' : '');
 // The tenth choice's label on the screen is 0.
 const choiceKey = n => (n === 10 ? '0 (10-я строка)' : String(n));
 
-// Each exercise: its questions, how the keys number them (label), the
-// lines the pupil writes on, and shots(chosen,
-// clock) making {number: {png, key, plain}} for the chosen questions
-// (1-based; plain: the same screen with another choice highlighted).
-const PARTS = [
-  {
-    title: 'Часть 1',
+// How each exercise of the program's table (exercises.js) gets its sheets:
+// its questions, how the keys number them (label), the lines the pupil
+// writes on, and shots(chosen, clock) making {number: {png, key, plain}}
+// for the chosen questions (1-based; plain: the same screen with its live
+// marks elsewhere, see calmed).
+const SHEETS = {
+  part1: exercise => ({
     questions: DATA.part1.map(t => t.title),
     label: q => 'Задание ' + q,
     // A box for each step's number, top to bottom as the screen lists them.
     lines: q => [{text: 'Номера действий сверху вниз:', boxes: DATA.part1[q - 1].steps.length}],
-    // The deal of each task is the program's: its trace gives the order
-    // shown, so every task needs a run up to it.
+    // The deal of each task is the program's: its question event gives
+    // the order shown, so every task needs a run up to it.
     async shots(chosen, clock) {
-      let script = menu(1);
+      let script = menu(exercise);
       const out = {};
       for (let t = 1; t <= Math.max(...chosen); ++t) {
-        const run = await play(script + 'shot q\n', clock);
+        const run = await play(script + 'shot q' + MOVED + 'q\n', clock);
         const task = DATA.part1[t - 1];
-        const shown = run.trace.filter(e => e.ev === 'text' && e.x === 50 && e.y >= 57)
-                          .slice(-task.steps.length).map(e => e.text);
-        const numbers = shown.map(s => task.steps.indexOf(s) + 1);
-        if (numbers.length !== task.steps.length || numbers.includes(0))
-          throw new Error('Не удалось прочитать задание ' + t);
+        const question = asked(run).at(-1);
+        // For each line from the top, its step's place in the right order.
+        const numbers = question?.n === t ? question.dealt || [] : [];
+        if (numbers.length !== task.steps.length) throw new Error('Не удалось прочитать задание ' + t);
         if (chosen.includes(t))
-          out[t] = {png: run.shot('q'), key: numbers.join(', ') + ' (сверху вниз)'};
+          out[t] = {png: run.shot('q'), key: numbers.join(', ') + ' (сверху вниз)', calm: 'highlight',
+                    plain: run.shot('pq')};
         script += 'wait 2 ' + numbers.map(n => typed(n) + ' Enter').join(' ') + AFTER_VERDICT;
       }
       return out;
     },
-  },
-  {
-    title: 'Часть 2',
+  }),
+  part2: exercise => ({
     questions: DATA.part2.concat(DATA.part2b).map(t => t.map(row => row.slice(0, 4).join(' ')).join(' / ')),
     // The keys number each stage's tasks from 1.
-    label: q => (q <= DATA.part2.length ? 'Первый этап, задание ' + q
-                                         : 'Второй этап, задание ' + (q - DATA.part2.length)),
+    label: q => {
+      const second = q > DATA.part2.length;
+      return ORDINALS[Number(second)] + ' ' + exercise.stageWord + ', задание ' +
+          (second ? q - DATA.part2.length : q);
+    },
     lines: () => [{text: 'Верхний ряд:'}, {text: 'Нижний ряд:'}],
     async shots(chosen, clock) {
-      let script = menu(2);
+      let script = menu(exercise);
       const keys = {};
       DATA.part2.concat(DATA.part2b).forEach((task, i) => {
         const missing = task.flatMap(row => row.slice(4));
@@ -125,52 +139,49 @@ const PARTS = [
         keys[q] = task.map((row, r) => ROWS[r] + ' ряд: ' + row.slice(4).join(', ')).join('; ');
         script += missing.map(n => 'wait 2 ' + typed(n) + ' Enter').join(' ') + AFTER_VERDICT;
         // The grade after the first stage waits for a key.
-        if (q === 5) script += 'wait 5 Space wait 5\n';
+        if (q === DATA.part2.length) script += 'wait 5 Space wait 5\n';
       });
       return collect(await play(script, clock), chosen, keys, 'cursor');
     },
-  },
-  matching('Часть 3', 3, DATA.part3, 'Номер алгоритма:'),
-  matching('Часть 4', 4, DATA.part4, 'Номер ряда чисел:'),
-  {
-    title: 'Часть 5',
+  }),
+  part3: exercise => matching(exercise, DATA.part3, 'Номер алгоритма:'),
+  part4: exercise => matching(exercise, DATA.part4, 'Номер ряда чисел:'),
+  part5: exercise => ({
     questions: DATA.part5.map(e => e.example),
-    label: series,
+    label: inSets(exercise, DATA.part5.length),
     lines: () => [{text: 'Клавиши блоков по порядку:'}, {text: 'Ответ:'}],
-    // Alt+G puts the right chart in; the trace tells where each block was dealt.
+    // Alt+G puts the right chart in; the question events tell which block
+    // each key puts.
     async shots(chosen, clock) {
-      let script = menu(5);
+      let script = menu(exercise);
+      const size = DATA.part5.length / exercise.stages;
       DATA.part5.forEach((e, i) => {
         const q = i + 1;
         if (chosen.includes(q)) script += 'shot q' + q + '\n';
         script += 'Alt+G Enter' + AFTER_VERDICT + typed(e.answer) + ' Enter' + AFTER_VERDICT;
-        if (q % 5 === 0) script += 'wait 5 Space wait 5\n';
+        if (q % size === 0) script += 'wait 5 Space wait 5\n';
       });
       const run = await play(script, clock);
+      // The charts to build; each is followed by its result's question.
+      const deals = asked(run).filter(question => question.dealt);
       const keys = {};
-      const SLOT_KEYS = '654123';  // the key cap beside each slot
-      let from = 0;
       DATA.part5.forEach((e, i) => {
-        const dealt = run.trace.findIndex(
-            (ev, at) => at >= from && ev.ev === 'digits' && ev.x === 100 && ev.text === e.example);
-        if (dealt < 0) throw new Error('Не удалось прочитать пример ' + (i + 1));
-        const slots = run.trace.slice(from, dealt)
-                          .filter(ev => ev.ev === 'text' && ev.y >= 110 && ev.x < 200 &&
-                                        e.blocks.includes(ev.text)).slice(-6).map(ev => ev.text);
-        const order = e.blocks.map(label => SLOT_KEYS[slots.indexOf(label)]);
+        // dealt: for the keys 1 to 6, the block each puts (from 1, top down).
+        const dealt = deals[i]?.asked === e.example ? deals[i].dealt : [];
+        const order = e.blocks.map((_, b) => dealt.indexOf(b + 1) + 1);
+        if (order.includes(0)) throw new Error('Не удалось прочитать пример ' + (i + 1));
         keys[i + 1] = order.join(' ') + ', ответ ' + e.answer + remark(e);
-        from = dealt + 1;
       });
       return collect(run, chosen, keys);
     },
-  },
-  {
-    title: 'Часть 6',
+  }),
+  part6: exercise => ({
     questions: DATA.part6.map(e => e.example),
-    label: series,
+    label: inSets(exercise, DATA.part6.length),
     lines: () => [{text: 'Пример:'}, {text: 'Ответ:'}],
     async shots(chosen, clock) {
-      let script = menu(6);
+      let script = menu(exercise);
+      const size = DATA.part6.length / exercise.stages;
       const keys = {};
       DATA.part6.forEach((e, i) => {
         const q = i + 1;
@@ -179,41 +190,42 @@ const PARTS = [
         script += typed(e.example) + ' Enter' + AFTER_VERDICT + typed(e.answer) + ' Enter' +
             AFTER_VERDICT;
         // Enter closes the grade and only reopens the next set's empty field.
-        if (q % 5 === 0) script += 'wait 5 Enter wait 5\n';
+        if (q % size === 0) script += 'wait 5 Enter wait 5\n';
       });
       return collect(await play(script, clock), chosen, keys, 'cursor');
     },
-  },
-];
+  }),
+};
+const EXERCISES = TABLE.filter(e => SHEETS[e.id])
+                      .map(e => ({...e, ...SHEETS[e.id](e)}));
 
 // Часть 3 and 4: the choices do not change. The program always
 // highlights one; a sheet shows none, so as not to mark an answer: each
 // question is shot with the first choice highlighted and again with the
-// second (calmed above).
-function matching(title, item, pairs, line) {
+// second (see calmed).
+function matching(exercise, pairs, line) {
   const answers = pairs.map(p => p.answer);
   return {
-    title,
     questions: pairs.map(p => p.prompt),
     label: q => 'Вопрос ' + q,
     lines: () => [{text: line}],
     async shots(chosen, clock) {
-      let script = menu(item);
+      let script = menu(exercise);
       const keys = {};
       answers.forEach((answer, i) => {
         const q = i + 1;
         // Each key empties the keyboard after it: one Up a tick.
         if (i > 0) script += 'Up wait 1 '.repeat(answers[i - 1] - 1) + '\n';
-        if (chosen.includes(q)) script += 'shot q' + q + ' Down wait 1 shot p' + q + '\n';
+        if (chosen.includes(q)) script += 'shot q' + q + MOVED + q + '\n';
         keys[q] = choiceKey(answer);
         script += typed(answer % 10) + AFTER_VERDICT;
       });
-      return collect(await play(script, clock), chosen, keys, 'choices');
+      return collect(await play(script, clock), chosen, keys, 'highlight');
     },
   };
 }
 
-// calm: how the second shot (p) calms the first, 'choices' or 'cursor'.
+// calm: how the second shot (p) calms the first, 'highlight' or 'cursor'.
 function collect(run, chosen, keys, calm = null) {
   const out = {};
   for (const q of chosen)
@@ -233,9 +245,9 @@ async function pixels(png) {
 }
 
 // The screen as a paper shows it, from two shots that differ only in the
-// program's live marks. 'choices': a highlight on choice 1, then on
-// choice 2; the upper rows of the difference (choice 1) come from the
-// second shot, the lower (choice 2) from the first. 'cursor': the cursor
+// program's live marks. 'highlight': a highlight on line 1 (a choice, an
+// active box), then on line 2; the upper rows of the difference (line 1)
+// come from the second shot, the lower (line 2) from the first. 'cursor': the cursor
 // shown in one; a differing pixel of a colour the field around has not is
 // the cursor's, and comes from the second shot.
 function calmed(first, second, how) {
@@ -293,7 +305,7 @@ async function makeSheets(part, chosen, variant) {
       String(minutes % 60).padStart(2, '0') + ':00';
   const shots = await part.shots(chosen, clock);
   // The variant on every sheet, so that the sheets and the key are matched.
-  const title = 'Алгоритмы. ' + part.title + ', вариант ' + variant;
+  const title = part.caption + ', вариант ' + variant;
   const pages = [];
   for (let i = 0; i < chosen.length; i += 2) {
     const sheet = element('section', 'sheet');
@@ -337,7 +349,7 @@ async function makeSheets(part, chosen, variant) {
 
 // --- the form --------------------------------------------------------------
 function showQuestions() {
-  const part = PARTS[partSelect.value];
+  const part = EXERCISES.find(e => e.id === partSelect.value);
   questionBox.replaceChildren(element('legend', '', 'Вопросы'));
   part.questions.forEach((text, i) => {
     const label = element('label');
@@ -349,7 +361,7 @@ function showQuestions() {
     questionBox.append(label);
   });
 }
-PARTS.forEach((part, i) => partSelect.append(new Option('Алгоритмы. ' + part.title, String(i))));
+EXERCISES.forEach(e => partSelect.append(new Option(e.caption, e.id)));
 partSelect.addEventListener('change', showQuestions);
 const tick = on => () => questionBox.querySelectorAll('input').forEach(b => b.checked = on);
 document.getElementById('all').addEventListener('click', tick(true));
@@ -372,7 +384,7 @@ document.getElementById('choice').addEventListener('submit', async e => {
   document.body.dataset.state = 'working';
   say('Программа рисует экраны…');
   try {
-    const pages = await makeSheets(PARTS[partSelect.value], chosen, variant);
+    const pages = await makeSheets(EXERCISES.find(e => e.id === partSelect.value), chosen, variant);
     sheets.replaceChildren(...pages);
     say('Готово: ' + pages.length + ' стр. (' + chosen.length + ' вопр. и ответы). ' +
         'В окне печати выберите формат A4 и масштаб 100 %.');

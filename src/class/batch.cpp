@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/exercise_table.h"
+#include "text/cp866.h"
 
 namespace algo_class {
 
@@ -144,22 +145,12 @@ bool read_event(const json& e, Event& out) {
 
 bool plain_text(std::string_view text, std::size_t max_chars) {
   std::size_t chars = 0;
+  // The decoder's own rule (shortest forms only, no surrogates, nothing past
+  // U+10FFFF): a JSON body has been checked by its parser, a class list not.
+  if (!cp866::valid_utf8(text)) return false;
   for (std::size_t i = 0; i < text.size(); ++chars) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    std::size_t len = b < 0x80         ? 1
-                      : (b >> 5) == 6  ? 2
-                      : (b >> 4) == 14 ? 3
-                      : (b >> 3) == 30 ? 4
-                                       : 0;
-    if (len == 0 || i + len > text.size()) return false;
-    std::uint32_t cp = len == 1 ? b : b & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + k]);
-      if ((c >> 6) != 2) return false;
-      cp = (cp << 6) | (c & 0x3F);
-    }
+    const char32_t cp = cp866::next_utf8(text, i);
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029) return false;
-    i += len;
   }
   return chars >= 1 && chars <= max_chars;
 }

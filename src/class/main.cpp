@@ -3,13 +3,13 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "class/batch.h"
 #include "class/hub.h"
 #include "class/ledger.h"
 #include "class/options.h"
+#include "class/roster.h"
 #include "class/server.h"
 #include "class/site.h"
 #include "platform/append_file.h"
@@ -22,7 +22,6 @@ namespace {
 using namespace algo_class;
 
 constexpr int EXIT_USAGE = 64;
-constexpr std::size_t MAX_ROSTER = 200;
 
 void say(const std::string& text) {
   std::fputs((text + "\n").c_str(), stdout);
@@ -53,33 +52,6 @@ std::string find_site(const Options& options) {
         return site_root(platform::system::utf8_of(base / sub));
   }
   return "";
-}
-
-bool read_roster(const std::string& path, std::vector<std::string>& names, std::string& error) {
-  std::ifstream in(platform::system::path_of(path), std::ios::binary);
-  if (!in) {
-    error = "не удалось прочитать список класса \"" + path + "\"";
-    return false;
-  }
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (number == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
-      line.pop_back();
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.erase(0, 1);
-    if (line.empty()) continue;
-    if (!plain_text(line, MAX_PUPIL_CHARS)) {
-      error = "список класса \"" + path + "\", строка " + std::to_string(number) +
-              ": имя длиннее 32 знаков или не в UTF-8";
-      return false;
-    }
-    if (names.size() >= MAX_ROSTER) {
-      error = "в списке класса больше " + std::to_string(MAX_ROSTER) + " имён";
-      return false;
-    }
-    names.push_back(line);
-  }
-  return true;
 }
 
 }  // namespace

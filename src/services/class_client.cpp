@@ -15,6 +15,8 @@
 #include "platform/append_file.h"
 #include "platform/net.h"
 #include "platform/platform.h"
+#include "platform/text_file.h"
+#include "text/cp866.h"
 
 namespace services {
 
@@ -25,9 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* OUTBOX_FILE = "class-outbox.jsonl";
 constexpr const char* DEVICE_FILE = "class-device.txt";
-// Held while either file above is read, changed and written back: two
-// windows of one account share the device, its sequence and the outbox.
-constexpr const char* LOCK_FILE = "class-outbox.lock";
 constexpr std::size_t BATCH = 100;  // the server's limit of events a request
 constexpr int SEND_TIMEOUT_MS = 1000;
 constexpr int LAST_TRY_TIMEOUT_MS = 700;
@@ -38,14 +37,38 @@ std::string dump(const json& value) {
   return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// At most chars characters of UTF-8 text (the server refuses longer names).
-std::string cut(std::string_view text, std::size_t chars) {
-  std::size_t i = 0;
-  for (std::size_t n = 0; i < text.size() && n < chars; ++n) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
+// What the server takes for a name: UTF-8 without control characters (each
+// made a space, runs of them one), at most chars characters; "" for none.
+std::string plain(std::string_view bytes, std::size_t chars) {
+  const std::string text = cp866::valid_utf8_of(bytes);
+  std::string out;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size() && n < chars;) {
+    const std::size_t at = i;
+    const char32_t cp = cp866::next_utf8(text, i);
+    const bool control = cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
+    if (control && (out.empty() || out.back() == ' ')) continue;
+    out += control ? std::string(" ") : text.substr(at, i - at);
+    ++n;
   }
-  return std::string(text.substr(0, i));
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Whether id is DEVICE-SEQ as the server takes it; device is its first part.
+bool well_formed_id(std::string_view id, std::string_view& device) {
+  const auto dash = id.find('-');
+  if (dash == std::string_view::npos) return false;
+  device = id.substr(0, dash);
+  const std::string_view seq = id.substr(dash + 1);
+  if (device.size() < 8 || device.size() > 32 || seq.empty() || seq.size() > 15 ||
+      seq.front() == '0')
+    return false;
+  for (char c : device)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  for (char c : seq)
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
 std::string new_device() {
@@ -57,13 +80,30 @@ std::string new_device() {
   return device;
 }
 
-bool read_whole(const std::filesystem::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return true;
+// The outbox of a long lesson offline is some megabytes (an event is about
+// 250 bytes); a file beyond this is no outbox of this program.
+constexpr std::size_t OUTBOX_MAX_BYTES = 32 * 1024 * 1024;
+// An event line as add() writes it is some 300 bytes.
+constexpr std::size_t EVENT_MAX_BYTES = 600;
+// The server's largest sequence (what a double holds exactly, for the pages).
+constexpr std::uint64_t MAX_SEQ = std::uint64_t{1} << 53;
+
+// 0 with the file's text, or an errno; a file that is not there is empty.
+// Not a stream read: a FIFO would wait for ever, /dev/zero fill the memory.
+int read_small(const std::filesystem::path& path, std::size_t max_bytes, std::string& out) {
+  out.clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return 0;
+  std::string problem;
+  switch (platform::read_text_file(path.string(), max_bytes, out, problem)) {
+    case platform::TextFile::READ:
+      return 0;
+    case platform::TextFile::TOO_BIG:
+      return EFBIG;
+    case platform::TextFile::CANNOT_READ:
+      break;
+  }
+  return problem == "not a regular file" ? EINVAL : EIO;
 }
 
 // Replaces the file's content at once (a stop leaves the old or the new one).
@@ -80,39 +120,84 @@ int replace_file(const std::filesystem::path& path, const std::string& content) 
   return ec ? ec.value() : 0;
 }
 
-std::uint64_t seq_of(std::string_view id, std::string_view device) {
+std::uint64_t seq_of(std::string_view id) {
   std::uint64_t seq = 0;
-  if (id.size() > device.size() + 1 && id.starts_with(device) && id[device.size()] == '-')
-    std::from_chars(id.data() + device.size() + 1, id.data() + id.size(), seq);
+  const auto dash = id.find('-');
+  if (dash != std::string_view::npos)
+    std::from_chars(id.data() + dash + 1, id.data() + id.size(), seq);
   return seq;
 }
 
-// The outbox file's events: id and line.
-std::vector<std::pair<std::string, std::string>> read_outbox(const std::filesystem::path& path) {
-  std::vector<std::pair<std::string, std::string>> events;
+}  // namespace
+
+std::string result_event(const Result& r, std::string_view pupil) {
+  const std::string name = plain(pupil, 32);
+  return dump(json{{"ev", "result"},
+                   {"pupil", name.empty() ? NO_NAME : name},
+                   {"part", r.part},
+                   {"stage", r.stage},
+                   {"status", status_name(r.status)},
+                   {"errors", r.errors},
+                   {"grade", r.grade > 0 ? json(r.grade) : json(nullptr)},
+                   {"right", r.right},
+                   {"wrong", r.wrong},
+                   {"hints", r.hints},
+                   {"seconds", r.seconds},
+                   {"date", date_text(r.when)},
+                   {"time", time_text(r.when)}});
+}
+
+std::string answer_event(const AnswerJudged& a, std::string_view pupil) {
+  const std::string name = plain(pupil, 32);
+  return dump(json{{"ev", "answer"},
+                   {"pupil", name.empty() ? NO_NAME : name},
+                   {"part", a.part},
+                   {"stage", a.stage},
+                   {"n", a.n},
+                   {"right", a.right},
+                   {"date", date_text(a.when)},
+                   {"time", time_text(a.when)}});
+}
+
+namespace {
+
+// Held while either file is read, changed and written back: two windows of
+// one account share the device, its sequence and the outbox.
+constexpr const char* LOCK_FILE = "class-outbox.lock";
+
+// The device and the last sequence the device file gives; false for a file
+// that is not there or damaged.
+bool read_device(const std::filesystem::path& dir, std::string& device, std::uint64_t& seq) {
   std::string text;
-  if (!read_whole(path, text)) return events;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (read_small(dir / DEVICE_FILE, 256, text) != 0) return false;
+  std::istringstream in(text);
+  std::string_view named;
+  return (in >> device >> seq) && well_formed_id(device + "-1", named) && seq <= MAX_SEQ;
+}
+
+// The events of the outbox file, id and line; 0 or an errno.
+int read_events(const std::filesystem::path& dir,
+                std::vector<std::pair<std::string, std::string>>& events) {
+  events.clear();
+  std::string text;
+  if (const int err = read_small(dir / OUTBOX_FILE, OUTBOX_MAX_BYTES, text)) return err;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const auto end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    // A line cut short by a stop, or one that is no event of this program.
+    if (line.size() > EVENT_MAX_BYTES) continue;
     const json event = json::parse(line, nullptr, false);
     if (event.is_discarded() || !event.is_object() || !event.contains("id") ||
         !event["id"].is_string())
-      continue;  // a line cut short by a stop
-    events.emplace_back(event["id"].get<std::string>(), line);
+      continue;
+    const std::string id = event["id"].get<std::string>();
+    std::string_view device;
+    if (well_formed_id(id, device)) events.emplace_back(id, dump(event));
   }
-  return events;
-}
-
-// The device file's device and last sequence ("" when there is none).
-void read_device(const std::filesystem::path& dir, std::string& device, std::uint64_t& seq) {
-  device.clear();
-  seq = 0;
-  std::string text;
-  if (read_whole(dir / DEVICE_FILE, text)) {
-    std::istringstream in(text);
-    in >> device >> seq;
-  }
+  return 0;
 }
 
 }  // namespace
@@ -120,19 +205,25 @@ void read_device(const std::filesystem::path& dir, std::string& device, std::uin
 int Outbox::open(const std::string& folder) {
   folder_ = folder;
   events_.clear();
+  device_.clear();
+  seq_ = 0;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::filesystem::path dir(folder);
   platform::FileLock lock;
   if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
-  read_device(dir, device_, seq_);
-  if (device_.size() < 8 || device_.size() > 32) {
-    device_ = new_device();
+  // A device file lost or damaged gives a new device: its sequence might
+  // repeat ids the server has taken, which it would not write again. Lines
+  // of the old device still go, under their own.
+  if (!read_device(dir, device_, seq_)) {
+    device_.clear();
     seq_ = 0;
   }
-  events_ = read_outbox(dir / OUTBOX_FILE);
+  if (const int err = read_events(dir, events_)) return err;
   // The sequence goes on after every id kept, whatever the device file says.
-  for (const auto& e : events_) seq_ = std::max(seq_, seq_of(e.first, device_));
+  for (const auto& [id, line] : events_)
+    if (id.starts_with(device_ + "-")) seq_ = std::max(seq_, seq_of(id));
+  if (device_.empty()) device_ = new_device();
   return replace_file(dir / DEVICE_FILE, device_ + " " + std::to_string(seq_) + "\n");
 }
 
@@ -141,11 +232,10 @@ int Outbox::add(std::string_view event_json) {
   const std::filesystem::path dir(folder_);
   platform::FileLock lock;
   if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
-  // Another window of the account may have given numbers since.
+  // Another program of this device may have given numbers since.
   std::string device;
   std::uint64_t seq = 0;
-  read_device(dir, device, seq);
-  if (device == device_) seq_ = std::max(seq_, seq);
+  if (read_device(dir, device, seq) && device == device_) seq_ = std::max(seq_, seq);
   const std::string id = device_ + "-" + std::to_string(seq_ + 1);
   // The sequence first: a stop between the two skips a number, never reuses one.
   if (const int err =
@@ -165,6 +255,24 @@ std::vector<std::string> Outbox::pending(std::size_t at_most) const {
   return out;
 }
 
+std::string Outbox::batch_body(std::string_view computer, std::size_t at_most) const {
+  if (events_.empty()) return "";
+  // The server takes one device's ids in a request.
+  std::string_view device;
+  well_formed_id(events_.front().first, device);
+  const std::string name = plain(computer, 64);
+  std::string body = "{\"device\":\"" + std::string(device) + "\"";
+  if (!name.empty()) body += ",\"computer\":" + dump(json(name));
+  body += ",\"events\":[";
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < events_.size() && n < at_most; ++i) {
+    std::string_view of;
+    if (!well_formed_id(events_[i].first, of) || of != device) continue;
+    body += (n++ ? "," : "") + events_[i].second;
+  }
+  return body + "]}";
+}
+
 int Outbox::acknowledge(const std::vector<std::string>& ids) {
   const auto before = events_.size();
   std::erase_if(events_, [&](const auto& e) {
@@ -176,14 +284,16 @@ int Outbox::acknowledge(const std::vector<std::string>& ids) {
   const std::filesystem::path dir(folder_);
   platform::FileLock lock;
   if (const int err = lock.lock((dir / LOCK_FILE).string())) return err;
+  std::vector<std::pair<std::string, std::string>> now;
+  if (const int err = read_events(dir, now)) return err;
   std::string content;
-  for (const auto& e : read_outbox(dir / OUTBOX_FILE))
+  for (const auto& e : now)
     if (std::find(ids.begin(), ids.end(), e.first) == ids.end()) content += e.second + "\n";
   return replace_file(dir / OUTBOX_FILE, content);
 }
 
 ClassClient::ClassClient(ClassAddress address, std::string computer)
-    : address_(std::move(address)), computer_(cut(computer, 64)) {}
+    : address_(std::move(address)), computer_(std::move(computer)) {}
 
 ClassClient::~ClassClient() {
   {
@@ -215,44 +325,19 @@ void ClassClient::add(std::string_view json_text) {
 }
 
 void ClassClient::add_result(const Result& r, std::string_view pupil) {
-  json e = {{"ev", "result"},
-            {"pupil", cut(pupil.empty() ? NO_NAME : pupil, 32)},
-            {"part", r.part},
-            {"stage", r.stage},
-            {"status", status_name(r.status)},
-            {"errors", r.errors},
-            {"grade", r.grade > 0 ? json(r.grade) : json(nullptr)},
-            {"right", r.right},
-            {"wrong", r.wrong},
-            {"hints", r.hints},
-            {"seconds", r.seconds},
-            {"date", date_text(r.when)},
-            {"time", time_text(r.when)}};
-  add(dump(e));
+  add(result_event(r, pupil));
 }
 
 void ClassClient::add_answer(const AnswerJudged& a, std::string_view pupil) {
-  json e = {{"ev", "answer"},
-            {"pupil", cut(pupil.empty() ? NO_NAME : pupil, 32)},
-            {"part", a.part},
-            {"stage", a.stage},
-            {"n", a.n},
-            {"right", a.right},
-            {"date", date_text(a.when)},
-            {"time", time_text(a.when)}};
-  add(dump(e));
+  add(answer_event(a, pupil));
 }
 
 bool ClassClient::send_once(int timeout_ms) {
   std::string body;
   {
     std::lock_guard lock(mutex_);
-    const auto events = outbox_.pending(BATCH);
-    if (events.empty()) return true;
-    body = "{\"device\":\"" + outbox_.device() + "\",\"computer\":" + dump(json(computer_)) +
-           ",\"events\":[";
-    for (std::size_t i = 0; i < events.size(); ++i) body += (i ? "," : "") + events[i];
-    body += "]}";
+    body = outbox_.batch_body(computer_, BATCH);
+    if (body.empty()) return true;
   }
   platform::HttpAnswer answer;
   if (!platform::http_post_json(address_.host, address_.port, "/api/send?class=" + address_.code,

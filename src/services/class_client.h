@@ -22,6 +22,12 @@
 
 namespace services {
 
+// A result and a judged answer as events for the server (JSON objects
+// without id); the pupil's name made what the server takes: UTF-8 without
+// control characters, at most 32 characters, «без имени» when empty.
+std::string result_event(const Result& result, std::string_view pupil);
+std::string answer_event(const AnswerJudged& answer, std::string_view pupil);
+
 // The events not yet acknowledged, in a file: each a JSON line with its id.
 class Outbox {
  public:
@@ -32,6 +38,10 @@ class Outbox {
   // 0 or an errno (then it is not kept).
   int add(std::string_view event_json);
   std::vector<std::string> pending(std::size_t at_most) const;
+  // The body of POST /api/send for at most at_most of the oldest events of
+  // one device (a line left by an earlier device id goes under its own),
+  // from this computer; "" when none waits.
+  std::string batch_body(std::string_view computer, std::size_t at_most) const;
   std::size_t size() const { return events_.size(); }
   // Drops the acknowledged ids; 0 or an errno.
   int acknowledge(const std::vector<std::string>& ids);

@@ -73,6 +73,21 @@ void JournalLines::on_result(const Result& result) {
                                        "; the lesson goes on without it");
 }
 
+// The text (UTF-8) in capitals, Latin and Cyrillic, as CP866; "" for text
+// with a character CP866 has not.
+std::string folded_upper(std::string_view utf8) {
+  std::string out;
+  if (!cp866::from_utf8(utf8, out)) return "";
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 'a' && b <= 'z') c = static_cast<char>(b - 'a' + 'A');
+    if (b >= 0xA0 && b <= 0xAF) c = static_cast<char>(b - 0x20);  // а..п
+    if (b >= 0xE0 && b <= 0xEF) c = static_cast<char>(b - 0x50);  // р..я
+    if (b == 0xF1) c = static_cast<char>(0xF0);                   // ё
+  }
+  return out;
+}
+
 // What a spreadsheet would take for a value of its own rather than text
 // (journal_format.h says which).
 bool read_as_value(std::string_view text) {
@@ -86,11 +101,11 @@ bool read_as_value(std::string_view text) {
   if (digit(first)) return true;
   if (format::NUMBER_LEAD.find(text[first]) != std::string_view::npos && digit(first + 1))
     return true;
-  std::string upper(text.substr(first));
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // A spreadsheet takes the words in any case («Ложь» too, under a Russian
+  // locale): compared as CP866 with the case folded.
+  const std::string upper = folded_upper(text.substr(first));
   for (std::string_view word : format::TRUTH_WORDS)
-    if (upper == word) return true;
+    if (!upper.empty() && upper == folded_upper(word)) return true;
   return false;
 }
 
@@ -125,8 +140,10 @@ std::string journal_line(const Result& r, std::string_view pupil, std::string_vi
   const std::string fields[] = {
       date_text(r.when),
       time_text(r.when),
-      csv_field(pupil),
-      csv_field(computer),
+      // The account's full name or the computer's may be in an older code
+      // page; the journal stays UTF-8 text.
+      csv_field(cp866::valid_utf8_of(pupil)),
+      csv_field(cp866::valid_utf8_of(computer)),
       csv_field(cp866::to_utf8(r.caption)),
       std::to_string(r.stage),
       std::to_string(r.errors),

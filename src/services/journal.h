@@ -13,7 +13,8 @@ namespace services {
 
 // The byte-order mark and the header row, as a new journal begins.
 std::string journal_header();
-// One line (CRLF at its end) for a result of the pupil on this computer (UTF-8).
+// One line (CRLF at its end) for a result of the pupil on this computer
+// (UTF-8; a byte that is not UTF-8 is written as U+FFFD).
 std::string journal_line(const Result& result, std::string_view pupil, std::string_view computer);
 // A text field as CSV writes it: in quotes, doubled inside, when it holds
 // ";", ",", a tab, a quote, a line end or space at an end; after a "'" when

@@ -30,7 +30,8 @@ inline constexpr std::string_view QUOTED_WHEN = ";,\t\"\r\n";
 // A text field that a spreadsheet would read as a value of its own gets a
 // "'" in front: one that begins with one of these (a formula), or, after
 // any spaces, with a digit or one of NUMBER_LEAD before a digit (a number,
-// date or time), or is one of TRUTH_WORDS (Latin letters in either case).
+// date or time), or is one of TRUTH_WORDS in any case, Latin and Cyrillic
+// (LibreOffice under a Russian locale reads «Ложь» and «Истина» too).
 inline constexpr std::string_view VALUE_FIRST = "=+-@\t\r";
 inline constexpr std::string_view NUMBER_LEAD = ".,($";
 inline constexpr std::string_view TRUTH_WORDS[] = {"TRUE", "FALSE",  "ИСТИНА",

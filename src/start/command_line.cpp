@@ -21,16 +21,15 @@ using text::fill;
 using text::tr;
 namespace {
 
-bool valid_utf8(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t at = i;
-    // The decoder's mark for a bad sequence is also a character of its own.
-    if (cp866::next_utf8(text, i) == cp866::INVALID_UTF8 &&
-        text.substr(at, i - at) != "\xEF\xBF\xBD")
-      return false;
-  }
-  return true;
-}
+// The options that take no value, and what each sets.
+struct Flag {
+  std::string_view name;
+  bool Options::*field;
+};
+constexpr Flag FLAGS[] = {{"--help", &Options::help},
+                          {"--version", &Options::version},
+                          {"--headless", &Options::headless},
+                          {"--ask-name", &Options::ask_name}};
 
 template <typename T>
 bool parse_number(std::string_view text, T& value) {
@@ -39,6 +38,12 @@ bool parse_number(std::string_view text, T& value) {
 }
 
 }  // namespace
+
+bool* flag_of(Options& options, std::string_view option) {
+  for (const Flag& f : FLAGS)
+    if (f.name == option) return &(options.*f.field);
+  return nullptr;
+}
 
 bool parse_arguments(const std::vector<std::string>& args, Options& options, std::string& error,
                      bool* unknown) {
@@ -63,21 +68,13 @@ bool parse_arguments(const std::vector<std::string>& args, Options& options, std
       out = args[++i];
       return true;
     };
-    const auto flag = [&](bool& out) {
+    std::string_view v;
+    if (bool* flag = flag_of(options, arg == "-h" ? "--help" : arg)) {
       if (inline_value) {
         error = fill(tr("%s takes no value"), {name});
         return false;
       }
-      out = true;
-      return true;
-    };
-    std::string_view v;
-    if (arg == "--help" || arg == "-h") {
-      if (!flag(options.help)) return false;
-    } else if (arg == "--version") {
-      if (!flag(options.version)) return false;
-    } else if (arg == "--headless") {
-      if (!flag(options.headless)) return false;
+      *flag = true;
     } else if (arg == "--keys" || arg == "--shots" || arg == "--trace") {
       if (!value(v)) return false;
       if (v.empty()) {
@@ -110,15 +107,13 @@ bool parse_arguments(const std::vector<std::string>& args, Options& options, std
         options.journal = std::string(v);
       } else if (arg == "--roster") {
         options.roster = v;
-      } else if (!valid_utf8(v)) {
+      } else if (!cp866::valid_utf8(v)) {
         // The trace's JSON and the journal are UTF-8 text.
         error = tr("--pupil needs a name in UTF-8 (the one given holds bytes that are not)");
         return false;
       } else {
         options.pupil = v;
       }
-    } else if (arg == "--ask-name") {
-      if (!flag(options.ask_name)) return false;
     } else if (arg == "--part") {
       if (!value(v)) return false;
       if (!parse_number(v, options.part) || options.part < 1 ||

@@ -28,12 +28,18 @@ struct Options {
   std::string roster;         // the class list file; empty when not given
   int part = 0;               // 0: the menu
   std::string class_address;  // --class, as the teacher's page shows it
+
+  bool operator==(const Options&) const = default;
 };
 
 constexpr std::string_view NO_JOURNAL = "none";
 
 constexpr std::uint32_t DEFAULT_CLOCK_SECONDS = 12 * 3600;
 constexpr std::uint32_t DEFAULT_LINGER_TICKS = 300;
+
+// The field of options that a flag (an option without a value, by its long
+// name) sets; nullptr for any other name.
+bool* flag_of(Options& options, std::string_view option);
 
 // Reads options (as the command line gives them, without the program's name)
 // on top of what options holds, later ones winning. False with a message for

@@ -17,8 +17,10 @@ struct Setting {
   int line = 0;
 };
 
-// UTF-8 text, a byte-order mark skipped; "#" starts a comment line; blank
-// lines are ignored. False with a message naming the line ("FILE:3: ...").
+// UTF-8 text, a byte-order mark skipped (also at a line's start, as in two
+// files joined); lines end in LF, CRLF or CR; "#" starts a comment line;
+// blank lines are ignored; a control byte in a setting is refused. False
+// with a message naming the line ("FILE:3: ...").
 bool parse_settings(std::string_view text, std::string_view file_name,
                     std::vector<Setting>& settings, std::string& error);
 

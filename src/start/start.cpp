@@ -72,8 +72,12 @@ std::string locale_folder() {
 int read_settings(Options& options) {
   for (const std::string& file : platform::settings_files()) {
     std::string text, problem, error;
+    // A file that is not there, or behind a folder this account may not
+    // search, is passed by; a link loop is said, as an unreadable file is.
     std::error_code ec;
-    if (!std::filesystem::exists(platform::system::path_of(file), ec)) continue;
+    const auto type = std::filesystem::status(platform::system::path_of(file), ec).type();
+    if (type == std::filesystem::file_type::not_found || ec == std::errc::permission_denied)
+      continue;
     switch (platform::read_text_file(file, SETTINGS_MAX_BYTES, text, problem)) {
       case platform::TextFile::READ:
         break;

@@ -23,6 +23,38 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+namespace {
+
+// The decoder's mark for a bad sequence is also a character of its own.
+bool good_at(std::string_view text, std::size_t at, std::size_t next, char32_t cp) {
+  return cp != INVALID_UTF8 || text.substr(at, next - at) == "\xEF\xBF\xBD";
+}
+
+}  // namespace
+
+bool valid_utf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    const char32_t cp = next_utf8(text, i);
+    if (!good_at(text, at, i, cp)) return false;
+  }
+  return true;
+}
+
+std::string valid_utf8_of(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t at = i;
+    const char32_t cp = next_utf8(bytes, i);
+    if (good_at(bytes, at, i, cp))
+      out.append(bytes.substr(at, i - at));
+    else
+      append_utf8(out, INVALID_UTF8);
+  }
+  return out;
+}
+
 bool from_utf8(std::string_view utf8, std::string& out) {
   out.clear();
   std::size_t i = 0;

@@ -75,6 +75,11 @@ constexpr char32_t next_utf8(std::string_view s, std::size_t& i) {
   return cp;
 }
 
+// Whether the bytes are UTF-8 text throughout.
+bool valid_utf8(std::string_view text);
+// The same text with each byte that is not UTF-8 made U+FFFD.
+std::string valid_utf8_of(std::string_view bytes);
+
 // UTF-8 text to CP866; false when a character has no CP866 code.
 bool from_utf8(std::string_view utf8, std::string& out);
 // CP866 bytes to UTF-8 (control bytes as their text-screen symbols).

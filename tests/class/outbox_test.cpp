@@ -1,10 +1,15 @@
 // The window's class client: its outbox across restarts, and every result
 // arriving once at a server that was down when they were given.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -27,6 +32,10 @@ services::Result result_of(int n) {
   r.grade = 5;
   r.when = {2027, 1, 9, 9, 5, n};
   return r;
+}
+
+void write_file(const std::filesystem::path& file, std::string_view text) {
+  std::ofstream(file, std::ios::binary) << text;
 }
 
 // A port that was free a moment ago, below the system's range of ports for
@@ -129,6 +138,96 @@ TEST(ClassOutbox, TwoProgramsOfOneAccountAtOnceLoseNoResult) {
   services::Outbox left;
   ASSERT_EQ(left.open((dir / "outbox").string()), 0);
   EXPECT_EQ(left.size(), 0u);
+}
+
+// What a stop, a full disk, a hand or an odd account leaves for the client:
+// each result given now still reaches the server's journal, and so does
+// every older one the outbox holds.
+TEST(ClassOutbox, WhatIsLeftOrOddStillArrives) {
+  const std::string old_line =
+      result_event("olderDevice00-7", "Петя") + "\n";  // a device file lost since
+  struct Case {
+    const char* what;
+    std::string device_file, outbox;
+    std::string pupil, computer;
+    std::string in_journal;  // the result given now, as its line reads
+    bool older_arrives;
+  };
+  const Case cases[] = {
+      {"a device file with a quote in its id", "pupil\"PC7device 4\n", "", "Аня", "pc7",
+       ";Аня;pc7;", false},
+      {"a device file whose sequence is negative", "pupilPC7device -5\n", "", "Аня", "pc7",
+       ";Аня;pc7;", false},
+      {"a line of an earlier device", "pupilPC7device 4\n", old_line, "Аня", "pc7", ";Аня;pc7;",
+       true},
+      {"no device file, a line of the device before", "", old_line, "Аня", "pc7", ";Аня;pc7;",
+       true},
+      {"a line cut short, and a line of something else", "pupilPC7device 4\n",
+       "{\"id\":\"pupilPC7device-3\",\"ev\":\"res\n{\"id\":\"x\"}\n", "Аня", "pc7", ";Аня;pc7;",
+       false},
+      {"a pupil's name with a line end and a tab", "", "", "Маша\nИванова\t", "pc7",
+       ";Маша Иванова;pc7;", false},
+      {"a computer without a name", "", "", "Аня", "", ";Аня;", false},
+      {"a computer's name in another code page", "", "", "Аня", "\xCF\xCA-7",
+       ";Аня;\uFFFD\uFFFD-7;", false},
+  };
+  for (const Case& c : cases) {
+    const auto dir = fresh_dir();
+    std::filesystem::create_directories(dir / "outbox");
+    if (!c.device_file.empty()) write_file(dir / "outbox" / "class-device.txt", c.device_file);
+    write_file(dir / "outbox" / "class-outbox.jsonl", c.outbox);
+    RunningServer server(dir / "server");
+    ASSERT_TRUE(server.bound());
+    services::ClassClient client({"127.0.0.1", server.port(), CODE}, c.computer);
+    ASSERT_EQ(client.open((dir / "outbox").string()), 0) << c.what;
+    client.start();
+    client.add_result(result_of(1), c.pupil);
+    for (int i = 0; i < 50 && client.waiting() > 0; ++i) std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(client.waiting(), 0u) << c.what;
+    EXPECT_EQ(count_in(server.journal(), "09:05:01" + c.in_journal), 1) << c.what;
+    EXPECT_EQ(count_in(server.journal(), ";Петя;"), c.older_arrives ? 1 : 0) << c.what;
+  }
+}
+
+// The outbox is read whole at start: what is no small regular file is
+// refused at once (the results go to the journal only, and that is said).
+TEST(ClassOutbox, AnOutboxThatIsNoSmallFileIsRefusedAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+#ifndef _WIN32  // POSIX's: Windows has neither
+      {"a FIFO", [](const std::filesystem::path& f) { ::mkfifo(f.c_str(), 0600); }},
+      {"a link to /dev/zero",
+       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+#endif
+      {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
+      {"a file of 40 MB",
+       [](const std::filesystem::path& f) {
+         write_file(f, "");
+         std::filesystem::resize_file(f, 40u << 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    const auto dir = fresh_dir();
+    const auto outbox = dir / "class-outbox.jsonl";
+    c.make(outbox);
+    auto opening = std::async(std::launch::async, [&] {
+      services::Outbox box;
+      return box.open(dir.string());
+    });
+    const bool answered = opening.wait_for(3s) == std::future_status::ready;
+#ifndef _WIN32
+    if (!answered) {
+      // Lets a reader waiting on the FIFO go, so that the test ends.
+      const int fd = ::open(outbox.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+#endif
+    EXPECT_TRUE(answered) << c.what;
+    EXPECT_NE(opening.get(), 0) << c.what;
+  }
 }
 
 TEST(ClassAddress, TakesTheAddressThePageShows) {

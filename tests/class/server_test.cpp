@@ -401,14 +401,13 @@ TEST_F(ClassServer, AFloodOfResultsFromNewDevicesIsThrottledPerAddress) {
   // A device is any string: one pupil sending full batches, a new device
   // each, is held to the address's events, not only to its requests.
   const auto start = std::chrono::steady_clock::now();
-  int written = 0, refused = 0;
+  int refused = 0;
   for (int b = 0; b < 60 && refused == 0; ++b) {
     const std::string device = "fake" + std::to_string(100000 + b);
     std::string events;
     for (int i = 1; i <= 100; ++i)
       events += (i > 1 ? "," : "") + result_event(device + "-" + std::to_string(i), "Фальшивый");
     const int status = status_of(exchange(server->port(), post(SEND, batch(device, events))));
-    written += status == 200 ? 100 : 0;
     refused += status == 429;
   }
   const double seconds =

@@ -71,6 +71,11 @@ TEST(Journal, HeaderAndLinesAsSpreadsheetsReadThem) {
       {services::ResultStatus::SKIPPED, "Иванов; Петя \"Пётр\"", " pc ",
        "2027-01-09;09:05:07;\"Иванов; Петя \"\"Пётр\"\"\";\" pc \";Алгоритмы. Часть 2;2;3;;5;3;1;"
        "95;пропущено\r\n"},
+      // An account's full name in Latin-1, a computer's in CP866: the
+      // journal stays UTF-8.
+      {services::ResultStatus::GRADED, "Ren\xE9\x65", "\x8F\xA5",
+       "2027-01-09;09:05:07;Ren\uFFFD\x65;\uFFFD\uFFFD;Алгоритмы. Часть 2;2;3;3;5;3;1;95;"
+       "выполнено\r\n"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(services::journal_line(sample(c.status), c.pupil, c.computer), c.line);
@@ -106,6 +111,12 @@ TEST(Journal, TextFieldsStayWholeAndStayText) {
       {".5", "'.5"},
       {"TRUE", "'TRUE"},
       {"ложь", "'ложь"},
+      // LibreOffice under a Russian locale reads these as truth values too.
+      {"Ложь", "'Ложь"},
+      {"Истина", "'Истина"},
+      {"иСТИНА", "'иСТИНА"},
+      {"True", "'True"},
+      {"Ложкин", "Ложкин"},
       {"Правда", "Правда"},
       {"Аня 7Б", "Аня 7Б"},
       {"", ""},

@@ -2,6 +2,7 @@
 // settings files of the computer and of the account, a class list, and the
 // locale that chooses the language of its messages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,39 @@ TEST(LessonStart, BadClassListsAndSettingsFiles) {
        {},
        66,
        "algo: cannot read the settings file \"ETC/algo/settings.ini\": not a regular file\n"},
+      // Refused at once, neither waited on nor read for ever.
+      {"settings that are a FIFO",
+       [](const fs::path& d) {
+         fs::create_directories(d / "home/algo");
+         ::mkfifo((d / "home/algo/settings.ini").c_str(), 0600);
+       },
+       {},
+       66,
+       "algo: cannot read the settings file \"HOME/algo/settings.ini\": not a regular file\n"},
+      {"settings that are /dev/zero",
+       [](const fs::path& d) {
+         fs::create_directories(d / "etc/algo");
+         fs::create_symlink("/dev/zero", d / "etc/algo/settings.ini");
+       },
+       {},
+       66,
+       "algo: cannot read the settings file \"ETC/algo/settings.ini\": not a regular file\n"},
+      // A link loop was taken for no file, and the room's settings passed by unsaid.
+      {"settings that are a link loop",
+       [](const fs::path& d) {
+         fs::create_directories(d / "etc/algo");
+         fs::create_symlink("loop.ini", d / "etc/algo/settings.ini");
+         fs::create_symlink("settings.ini", d / "etc/algo/loop.ini");
+       },
+       {},
+       66,
+       "algo: cannot read the settings file \"ETC/algo/settings.ini\": Too many levels of "
+       "symbolic links\n"},
+      {"a class list that is a FIFO",
+       [](const fs::path& d) { ::mkfifo((d / "7a.txt").c_str(), 0600); },
+       {"--roster", "7a.txt"},
+       66,
+       "algo: cannot read the class list \"7a.txt\": not a regular file\n"},
   };
   for (const Case& c : cases) {
     const fs::path dir = fresh_dir("bad");

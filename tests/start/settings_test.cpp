@@ -61,14 +61,46 @@ TEST(Settings, FlagsTakeYesOrNo) {
 TEST(Settings, LaterWinsSoTheCommandLineWinsOverTheFiles) {
   Options o;
   std::string error;
-  ASSERT_TRUE(apply("journal = /etc-wide.csv\npart = 2", o, error));
-  ASSERT_TRUE(apply("journal = ~/mine.csv", o, error));  // the account's file
+  ASSERT_TRUE(apply("journal = /etc-wide.csv\npart = 2\nask-name = yes\nheadless = on", o, error));
+  // The account's file: a flag's "no" undoes the room's "yes".
+  ASSERT_TRUE(
+      apply("journal = ~/mine.csv\nask-name = no\nheadless = off\nheadless = on", o, error));
   ASSERT_TRUE(parse_arguments({"--part", "5"}, o, error));
   EXPECT_EQ(o.journal, platform::system::home_folder() + "/mine.csv");
   EXPECT_EQ(o.part, 5);
+  EXPECT_FALSE(o.ask_name);
+  EXPECT_TRUE(o.headless);  // the later of one file's two
+}
+
+// Files as editors and copies leave them: every line is read, and nothing
+// but the setting's own text reaches the options.
+TEST(Settings, LineEndsAndMarksOfOtherEditors) {
+  struct Case {
+    std::string_view text, journal, roster;
+  };
+  using namespace std::string_view_literals;
+  const Case cases[] = {
+      // An old Mac's CR alone, after a comment that would take in the rest.
+      {"# room 12\rjournal = /srv/j.csv\rroster = /srv/7a.txt\r", "/srv/j.csv", "/srv/7a.txt"},
+      {"journal = /srv/j.csv\r\n\r\nroster = /srv/7a.txt", "/srv/j.csv", "/srv/7a.txt"},
+      // Two files joined, the second with its own byte-order mark.
+      {"\xEF\xBB\xBFjournal = /srv/j.csv\n\xEF\xBB\xBFroster = /srv/7a.txt\n", "/srv/j.csv",
+       "/srv/7a.txt"},
+      {"# \xCA\xEB\xE0\xF1\xF1 (cp1251) \0\njournal = /srv/j.csv\n"sv, "/srv/j.csv", ""},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    std::string error;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(apply(c.text, o, error, &warnings)) << error;
+    EXPECT_EQ(o.journal, c.journal) << c.text;
+    EXPECT_EQ(o.roster, c.roster) << c.text;
+    EXPECT_TRUE(warnings.empty()) << c.text;
+  }
 }
 
 TEST(Settings, BadFilesNameTheLine) {
+  using namespace std::string_view_literals;
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"journal = a.csv\nask-name\n", "settings.ini:2: want \"key = value\""},
       {"= yes\n", "settings.ini:1: want \"key = value\""},
@@ -77,6 +109,11 @@ TEST(Settings, BadFilesNameTheLine) {
       {"# fine\npart = 9\n",
        "settings.ini:2: --part needs an exercise number from 1 to 6 (got \"9\")"},
       {"journal =\n", "settings.ini:1: --journal needs a file name"},
+      // A NUL would cut the file name short; any control byte is refused.
+      {"ask-name = yes\njournal = /srv/j.csv\0.txt\n"sv, "settings.ini:2: a control character"},
+      {"pupil = Маша\x1B[2JИванова\n", "settings.ini:1: a control character"},
+      {"roster = \xC0\xAF" "etc\xC0\xAFpasswd\n", "settings.ini:1: bytes that are not UTF-8"},
+      {"pupil = \xCC\xE0\xF8\xE0\n", "settings.ini:1: bytes that are not UTF-8"},
   };
   for (const auto& [text, message] : cases) {
     Options o;

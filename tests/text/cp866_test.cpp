@@ -64,6 +64,29 @@ TEST(Cp866, BytesThatAreNotUtf8DecodeAsInvalid) {
   EXPECT_FALSE(cp866::from_utf8("a\xC0\xAF", out));
 }
 
+// Names from the account or the computer may come in an older code page:
+// what is not UTF-8 is told, and made U+FFFD a byte at a time.
+TEST(Cp866, TextThatIsNotUtf8IsToldAndMadeValid) {
+  struct Case {
+    std::string_view bytes, valid;
+  };
+  const Case cases[] = {
+      {"Маша", "Маша"},
+      {"\xEF\xBF\xBD", "\xEF\xBF\xBD"},  // the mark itself, as written
+      {"", ""},
+      {"Ren\xE9\x65", "Ren\uFFFD\x65"},  // Latin-1
+      {"\xC0\xAF", "\uFFFD\uFFFD"},      // an overlong "/"
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},
+      {"\xD0", "\uFFFD"},  // cut at the end
+      {"\xD0/", "\uFFFD/"},
+      {"\x8F\xA5\xE2\xEF", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // Петя in CP866
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(cp866::valid_utf8(c.bytes), c.bytes == c.valid) << c.bytes;
+    EXPECT_EQ(cp866::valid_utf8_of(c.bytes), c.valid) << c.bytes;
+  }
+}
+
 TEST(Cp866, ControlBytesShowAsTheirTextScreenSymbols) {
   EXPECT_EQ(cp866::to_utf8("\x01\x1F"), "☺▼");
   EXPECT_EQ(cp866::to_utf8(std::string_view("\0", 1)), std::string(1, '\0'));

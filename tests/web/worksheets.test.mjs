@@ -1,7 +1,8 @@
 // The worksheets page (build-web/worksheets.html, opened from disk) in
 // Debian's chromium: the screens it draws are the program's (pixel for
-// pixel the recorded shots of the same keys) as a paper needs them (no
-// choice highlighted in Часть 3 and 4, no cursor in an answer field), the
+// pixel the native program's shots of the same keys) as a paper needs them
+// (no active box in Часть 1, no choice highlighted in Часть 3 and 4, no
+// cursor in an answer field), the
 // keys follow the deals and are numbered and noted as the answer keys are,
 // and printed it gives two questions to an A4 page and the key after them,
 // every answer line inside the printable area (pdfinfo and pdftotext where
@@ -40,9 +41,10 @@ after(async () => {
   await browser?.close();
 });
 
-// Makes the sheets of part (1 to 6) for the given questions and variant.
+// Makes the sheets of part (1 to 6, the exercise partN of exercises.js) for
+// the given questions and variant.
 async function make(part, questions, variant = 1) {
-  await page.selectOption('#part', String(part - 1));
+  await page.selectOption('#part', 'part' + part);
   await page.fill('#variant', String(variant));
   await page.evaluate(qs => document.querySelectorAll('#questions input').forEach(
                           b => b.checked = qs.includes(Number(b.value))), questions);
@@ -85,90 +87,89 @@ function differingPixels(a, b, columns = [0, 320]) {
 }
 
 test('Часть 1: the first task as dealt at 09:00:00, its order in the key', async () => {
-  // Variant 1 is 09:00:00, the clock of the recorded play.
+  // Variant 1 is 09:00:00, the clock of the recorded play, whose comment
+  // says "task 1: right order 2 5 4 6 3 1".
   await make(1, [1, 3]);
-  const recorded = shotRgba(join(golden, 'part1_play/shots/task1.png'));
-  assert.equal(differingPixels(await screenOf(1), recorded), 0);
   const key = await answerKey();
-  // The recorded play's comment: "task 1: right order 2 5 4 6 3 1".
   assert.deepEqual(key[0], [1, '2, 5, 4, 6, 3, 1 (сверху вниз)']);
   assert.equal(key[1][0], 3);
 });
 
-// Часть 3 and 4 print no choice highlighted (the program's first screen of
-// a question highlights choice 1, the answer of Часть 3 question 9 and
-// Часть 4 question 5). Choice 1's rows are where the recorded first
-// question (choice 1 highlighted) and the screen with choice 8 highlighted
-// differ, upper half; the sheets' choices look as choice 1 does there.
-test('Часть 3 and 4: the choices printed with none highlighted', async () => {
+// What the program draws live and a paper must not carry. The native
+// program's first screen of the exercise is shot (a), then again with the
+// mark moved (b): the highlight one line down ('highlight': the first line
+// is the upper half of where a and b differ, b has it as the program draws
+// it unmarked) or half a blink later ('cursor': the cursor's colours are in
+// the difference, not on its edge). The sheet of question 1 is a with the
+// mark calmed; no sheet of the listed questions has the mark's colours
+// where the mark is drawn (the highlight: in the columns where it differs),
+// and each has the first line as b.
+const LIVE_MARKS = [
+  {part: 1, mark: 'the active box', keys: 'Enter wait 5', move: 'Down wait 1', how: 'highlight',
+   questions: [1, 2]},
+  {part: 2, mark: 'the cursor', keys: 'Down Enter wait 5 wait 2', move: 'wait 6', how: 'cursor',
+   questions: [1]},
+  // Choice 1 is the answer of Часть 3 question 9 and Часть 4 question 5.
+  {part: 3, mark: 'choice 1 highlighted', keys: 'Down Down Enter wait 5', move: 'Down wait 1',
+   how: 'highlight', questions: [1, 3, 9], answers: ['8', '0 (10-я строка)', '1']},
+  {part: 4, mark: 'choice 1 highlighted', keys: 'Down Down Down Enter wait 5', move: 'Down wait 1',
+   how: 'highlight', questions: [1, 5, 6], answers: ['2', '1', '0 (10-я строка)']},
+  {part: 6, mark: 'the cursor', keys: 'Down Down Down Down Down Enter wait 5', move: 'wait 6',
+   how: 'cursor', questions: [1]},
+];
+test('the sheets print no live mark: no active box, highlighted choice or cursor', async () => {
   const colour = (px, i) => px[i] * 65536 + px[i + 1] * 256 + px[i + 2];
-  const inRows = (px, [from, to]) => {
-    const out = new Set();
-    for (let y = from; y < to; ++y) for (let x = 200; x < 320; ++x) out.add(colour(px, (y * 320 + x) * 4));
-    return out;
-  };
-  const CASES = [
-    {part: 3, other: 'choice8', questions: [1, 3, 9], keys: ['8', '0 (10-я строка)', '1']},
-    {part: 4, other: 'wrong', questions: [1, 5, 6], keys: ['2', '1', '0 (10-я строка)']},
-  ];
-  for (const c of CASES) {
-    // The recorded first question (choice 1 highlighted) and a screen with
-    // another choice highlighted: choice 1's rows are the upper half of
-    // where their choices differ.
-    const first = shotRgba(join(golden, `part${c.part}_play/shots/question1.png`));
-    const other = shotRgba(join(golden, `part${c.part}_play/shots/${c.other}.png`));
-    const changed = [];
-    for (let i = 0; i < first.length; i += 4)
-      if ((i / 4) % 320 >= 200 && colour(first, i) !== colour(other, i)) changed.push(Math.floor(i / 4 / 320));
-    const rows = [changed[0], Math.ceil((changed[0] + changed.at(-1) + 1) / 2)];
-    // The highlight's colours: in choice 1's rows when highlighted, not when not.
-    const plain = inRows(other, rows);
-    const highlight = [...inRows(first, rows)].filter(x => !plain.has(x));
-    assert.ok(highlight.length > 0);
-    await make(c.part, c.questions);
-    for (const q of c.questions) {
-      const sheet = await screenOf(q);
-      const column = inRows(sheet, [0, 200]);
-      assert.deepEqual(highlight.filter(x => column.has(x)), [], `Часть ${c.part}, вопрос ${q}: a highlight`);
-      // Choice 1 as the program draws it unhighlighted.
-      let differ = 0;
-      for (let y = rows[0]; y < rows[1]; ++y)
-        for (let x = 200; x < 320; ++x) differ += colour(sheet, (y * 320 + x) * 4) !== colour(other, (y * 320 + x) * 4);
-      assert.equal(differ, 0, `Часть ${c.part}, вопрос ${q}: choice 1`);
-    }
-    assert.deepEqual((await answerKey()).map(([, t]) => t), c.keys);
-    assert.deepEqual(await headings(), c.questions.map(q => 'Вопрос ' + q));
-  }
-});
-
-// The answer field printed calm: the native program's screen of the first
-// question shot twice, half a blink apart, differs in the cursor; the sheet
-// is that screen with the cursor's pixels the colour of the field around.
-test('Часть 2 and 6: the answer field printed without its cursor', async () => {
-  for (const [part, menu] of [[2, 'Down Enter wait 5 wait 2'], [6, 'Down Down Down Down Down Enter wait 5']]) {
+  for (const c of LIVE_MARKS) {
+    const what = `Часть ${c.part}, ${c.mark}`;
     const run = runNative(nativeBuild, ['--headless', '--keys', 'k.keys', '--shots', 'out/shots',
                                         '--clock', '09:00:00', '--linger', '1'],
                           {'algo.res': readFileSync(join(nativeBuild, 'algo.res')),
-                           'k.keys': menu + '\nshot a wait 6 shot b\n'});
+                           'k.keys': `${c.keys}\nshot a ${c.move} shot b\n`});
     const [a, b] = ['a', 'b'].map(n => shotRgba(run.files[`out/shots/${n}.png`]));
-    const colour = (px, i) => px[i] * 65536 + px[i + 1] * 256 + px[i + 2];
-    const cursor = [];
-    for (let i = 0; i < a.length; i += 4) if (colour(a, i) !== colour(b, i)) cursor.push(i);
-    assert.ok(cursor.length > 0, `Часть ${part}: the cursor blinks`);
-    // The cursor's colours: in the difference, not on its edge.
-    const xs = cursor.map(i => (i / 4) % 320), ys = cursor.map(i => Math.floor(i / 1280));
+    const changed = [];
+    for (let i = 0; i < a.length; i += 4) if (colour(a, i) !== colour(b, i)) changed.push(i);
+    assert.ok(changed.length > 0, `${what}: the mark moves`);
+    const xs = changed.map(i => (i / 4) % 320), ys = changed.map(i => Math.floor(i / 1280));
     const [x0, x1, y0, y1] = [Math.min(...xs) - 1, Math.max(...xs) + 1, Math.min(...ys) - 1, Math.max(...ys) + 1];
-    const edge = new Set();
-    for (let y = y0; y <= y1; ++y)
-      for (let x = x0; x <= x1; ++x) if (y === y0 || y === y1 || x === x0 || x === x1) edge.add(colour(a, (y * 320 + x) * 4));
-    const marks = new Set(cursor.flatMap(i => [colour(a, i), colour(b, i)]).filter(c => !edge.has(c)));
-    assert.ok(marks.size > 0);
-    await make(part, [1]);
-    const sheet = await screenOf(1);
-    assert.deepEqual(cursor.filter(i => marks.has(colour(sheet, i))), [], `Часть ${part}: the cursor printed`);
-    let others = 0;
-    for (let i = 0; i < a.length; i += 4) others += !cursor.includes(i) && colour(sheet, i) !== colour(a, i);
-    assert.equal(others, 0, `Часть ${part}: the rest of the screen`);
+    const box = (px, rows) => {
+      const out = new Set();
+      for (let y = rows[0]; y < rows[1]; ++y) for (let x = x0; x <= x1; ++x) out.add(colour(px, (y * 320 + x) * 4));
+      return out;
+    };
+    // The paper expected from question 1, the pixels searched for the mark
+    // and those that every sheet has as b (the first line, unmarked).
+    const expected = a.slice();
+    let marks, searched, asB = [];
+    if (c.how === 'highlight') {
+      const rows = [y0, Math.floor((y0 + y1 + 1) / 2)];
+      const plain = box(b, rows);
+      marks = new Set([...box(a, rows)].filter(x => !plain.has(x)));
+      for (let y = rows[0]; y < rows[1]; ++y) for (let x = x0; x <= x1; ++x) asB.push((y * 320 + x) * 4);
+      for (const i of asB) expected.set(b.subarray(i, i + 4), i);
+      searched = [];
+      for (let y = 0; y < 200; ++y) for (let x = x0; x <= x1; ++x) searched.push((y * 320 + x) * 4);
+    } else {
+      const edge = new Set([...box(a, [y0, y0 + 1]), ...box(a, [y1, y1 + 1])]);
+      for (let y = y0; y <= y1; ++y) edge.add(colour(a, (y * 320 + x0) * 4)).add(colour(a, (y * 320 + x1) * 4));
+      marks = new Set(changed.flatMap(i => [colour(a, i), colour(b, i)]).filter(x => !edge.has(x)));
+      searched = changed;
+    }
+    assert.ok(marks.size > 0, `${what}: its colours`);
+    await make(c.part, c.questions);
+    for (const q of c.questions) {
+      const sheet = await screenOf(q);
+      assert.deepEqual(searched.filter(i => marks.has(colour(sheet, i))), [], `${what}: on the sheet of question ${q}`);
+      assert.deepEqual(asB.filter(i => colour(sheet, i) !== colour(b, i)), [], `${what}: question ${q}'s first line`);
+      if (q !== 1) continue;
+      let others = 0;
+      for (let i = 0; i < a.length; i += 4)
+        others += (c.how === 'cursor' && changed.includes(i)) ? 0 : colour(sheet, i) !== colour(expected, i);
+      assert.equal(others, 0, `${what}: the rest of question 1's screen`);
+    }
+    if (c.answers) {
+      assert.deepEqual((await answerKey()).map(([, t]) => t), c.answers, what);
+      assert.deepEqual(await headings(), c.questions.map(q => 'Вопрос ' + q));
+    }
   }
 });
 
