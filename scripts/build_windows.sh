@@ -2,8 +2,9 @@
 # Cross-builds the program for 64-bit Windows with Debian's mingw-w64 into
 # build-win/ (or $1): SDL2 first, from Debian's own source package, as a
 # static library cached in $ALGO_WIN_CACHE (default build-win/cache) under
-# the source's version; then algo.exe, linked statically so that it needs
-# only Windows' own DLLs (checked). The build-time tools are built for this
+# the source's version, and the class server's libraries the same way; then
+# algo.exe and algo-class.exe, linked statically so that they need only
+# Windows' own DLLs (checked). The build-time tools are built for this
 # machine in build-win/host and given to the cross build.
 set -euo pipefail
 ALGO_ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,20 +29,45 @@ ensure_deb_src() {
   as_root apt-get update -qq
 }
 
-# fetch_source PACKAGE: unpacks Debian's source of PACKAGE (its patches
-# applied) once into the cache and prints its folder.
+# fetch_source PACKAGE [upstream-will-do]: unpacks Debian's source of
+# PACKAGE once into the cache, every patch of its series applied (checked),
+# and prints its folder. With upstream-will-do, a source whose Debian part
+# the archive does not give (qrencode's, on some mirrors) is taken as
+# Debian's upstream tarball alone, its checksum checked against the .dsc.
 fetch_source() {
-  local package=$1 version folder
+  local package=$1 upstream_will_do=${2:-} version folder
   version=$(apt-cache showsrc "$package" | sed -n 's/^Version: //p' | sort -V | tail -n 1)
   folder="$cache/src/$package-$version"
   if [ ! -f "$folder/.unpacked" ]; then
     rm -rf "$folder"
     mkdir -p "$folder"
-    (cd "$folder" && apt-get source -qq "$package" >/dev/null 2>&1 ||
-      { echo "apt-get source $package failed" >&2; exit 1; })
+    if ! (cd "$folder" && apt-get source -qq "$package" >/dev/null 2>&1); then
+      [ -n "$upstream_will_do" ] && unpack_upstream "$folder" ||
+        { echo "apt-get source $package failed" >&2; exit 1; }
+    fi
+    local tree series
+    tree=$(find "$folder" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+    series="$tree/debian/patches/series"
+    if [ -f "$series" ] && ! diff <(grep -v '^\s*\(#\|$\)' "$series") "$tree/.pc/applied-patches" >/dev/null; then
+      echo "apt-get source $package did not apply all of Debian's patches" >&2
+      exit 1
+    fi
     touch "$folder/.unpacked"
   fi
   echo "$folder"
+}
+
+# The upstream tarball apt-get source left in FOLDER, checked against the
+# .dsc's checksum and unpacked there.
+unpack_upstream() {
+  local folder=$1 dsc orig sum
+  dsc=$(find "$folder" -maxdepth 1 -name '*.dsc' | head -n 1)
+  orig=$(find "$folder" -maxdepth 1 -name '*.orig.tar.*' | head -n 1)
+  [ -n "$dsc" ] && [ -n "$orig" ] || return 1
+  sum=$(sha256sum "$orig" | cut -d' ' -f1)
+  grep -q "^ $sum [0-9]* $(basename "$orig")\$" "$dsc" || return 1
+  echo "Debian's part of $(basename "$dsc" .dsc) is not to be had: its upstream source alone" >&2
+  tar -xf "$orig" -C "$folder"
 }
 
 # SDL2, static, for mingw; rebuilt only for a new source version.
@@ -69,6 +95,44 @@ build_sdl2() {
   fi
   rm -f "$log"
   rm -rf "$cache/sdl2-build"
+  touch "$prefix/.built"
+  echo "$prefix"
+}
+
+# The class server's libraries for mingw, in one prefix keyed on their
+# versions: cpp-httplib's single header from Debian's source (its security
+# fix among the patches applied; header-only on winsock, without OpenSSL,
+# brotli or zlib), libqrencode static from Debian's source, and the headers
+# of nlohmann-json as Debian installs them.
+build_class_libraries() {
+  local httplib qrencode json prefix log tree
+  httplib=$(fetch_source cpp-httplib)
+  qrencode=$(fetch_source qrencode upstream-will-do)
+  json=$(dpkg-query -W -f '${Version}' nlohmann-json3-dev)
+  prefix="$cache/class-$(basename "$httplib")-$(basename "$qrencode")-json-$json"
+  if [ -f "$prefix/.built" ]; then
+    echo "$prefix"
+    return
+  fi
+  rm -rf "$prefix" "$cache/qrencode-build"
+  mkdir -p "$prefix/include"
+  tree=$(find "$httplib" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  cp "$tree/httplib.h" "$tree/LICENSE" "$prefix/include/"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  tree=$(find "$qrencode" -mindepth 1 -maxdepth 1 -type d | head -n 1)
+  log=$(mktemp)
+  if ! { cmake -S "$tree" -B "$cache/qrencode-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ALGO_ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DWITH_TOOLS=NO -DWITH_TESTS=NO -DWITHOUT_PNG=YES &&
+    cmake --build "$cache/qrencode-build" -j"${ALGO_JOBS:-4}" &&
+    cmake --install "$cache/qrencode-build"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+  rm -rf "$cache/qrencode-build"
   touch "$prefix/.built"
   echo "$prefix"
 }
@@ -103,6 +167,9 @@ ensure_deb_src
 start=$SECONDS
 sdl2=$(build_sdl2)
 echo "SDL2 for Windows: $(basename "$sdl2") ($((SECONDS - start)) s)"
+start=$SECONDS
+class_libraries=$(build_class_libraries)
+echo "The class server's libraries for Windows: $(basename "$class_libraries") ($((SECONDS - start)) s)"
 export WINEPREFIX=${WINEPREFIX:-$dir/wine}
 "$ALGO_ROOT/scripts/wine.sh" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true  # makes the prefix once
 
@@ -131,7 +198,7 @@ if ! { cmake -S "$ALGO_ROOT" -B "$dir/algo" -G Ninja "${launcher[@]}" \
   -DCMAKE_TOOLCHAIN_FILE="$ALGO_ROOT/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
-  -DSDL2_DIR="$sdl2/lib/cmake/SDL2" \
+  -DSDL2_DIR="$sdl2/lib/cmake/SDL2" -DALGO_WIN_CLASS_LIBRARIES="$class_libraries" \
   -DZLIB_LIBRARY="$mingw/lib/libz.a" -DZLIB_INCLUDE_DIR="$mingw/include" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$ALGO_ROOT/scripts/wine.sh" \
   "${tests[@]}" "${ALGO_WIN_CMAKE_ARGS[@]}" &&
@@ -142,7 +209,7 @@ fi
 # Only Windows' own DLLs: nothing to ship beside the program.
 for exe in "$dir"/algo/*.exe; do
   own=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' |
-    grep -viE '^(advapi32|gdi32|imm32|kernel32|msvcrt|ole32|oleaut32|setupapi|shell32|user32|version|winmm|ws2_32|ucrtbase|api-ms-win-.*)\.dll$' || true)
+    grep -viE '^(advapi32|gdi32|imm32|iphlpapi|kernel32|msvcrt|ole32|oleaut32|setupapi|shell32|user32|version|winmm|ws2_32|ucrtbase|api-ms-win-.*)\.dll$' || true)
   if [ -n "$own" ]; then
     echo "$exe needs DLLs that Windows does not have: $own" >&2
     exit 1

@@ -3,7 +3,8 @@
 # per-user NSIS installer (no administrator rights), and
 # algo-VERSION-windows.zip, the same tree to unpack and run where installers
 # are blocked. Both hold algo.exe (its icon and version inside) with algo.res
-# beside it, the pages of the browser build a teacher opens from the Start
+# beside it, the class server algo-class.exe with the site it serves
+# (web/site), the pages of the browser build a teacher opens from the Start
 # menu (web/: results, worksheets, the whole program in one page) and the
 # guide with its answer keys as pages (docs/).
 set -euo pipefail
@@ -25,7 +26,11 @@ tree=$win/package/Алгоритмы
 rm -rf "$win/package"
 mkdir -p "$tree/web" "$tree/docs"
 cp "$win/algo/algo.exe" "$win/algo/algo.res" "$win/algo/dist/windows/algo.ico" "$tree/"
-[ -f "$win/algo/algo-class.exe" ] && cp "$win/algo/algo-class.exe" "$tree/"
+# The class server with the pages it serves (web/site, as on Linux).
+if [ -f "$win/algo/algo-class.exe" ]; then
+  cp "$win/algo/algo-class.exe" "$tree/"
+  cp -r "$ALGO_ROOT/build-web/site" "$tree/web/site"
+fi
 for page in algo.html results.html worksheets.html; do
   cp "$ALGO_ROOT/build-web/$page" "$tree/web/"
 done

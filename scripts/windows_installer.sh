@@ -3,7 +3,8 @@
 # %LOCALAPPDATA%\Programs\Алгоритмы with the Start menu's folder and the
 # uninstall entry under HKCU; the installed program plays a golden play from
 # an empty folder (finding algo.res beside itself) and writes its journal;
-# /S uninstalls, leaving the journal and taking everything else.
+# the installed class server serves its pages on 127.0.0.1; /S uninstalls,
+# leaving the journal and taking everything else.
 # Usage: windows_installer.sh SETUP_EXE ZIP WINE OUT_DIR
 set -uo pipefail
 setup=$(realpath "$1")
@@ -28,7 +29,8 @@ journal=$(unix "$windows_journal")
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\algo'
 "$wine" "$setup" /S
 [ -f "$installed/algo.exe" ] && [ -f "$installed/algo.res" ] || fail "nothing in $installed"
-for link in Алгоритмы "Результаты класса" "Листы для печати" "Руководство для учителя"; do
+for link in Алгоритмы "Урок в классе" "Результаты класса" "Листы для печати" \
+  "Руководство для учителя"; do
   [ -f "$menu/$link.lnk" ] || fail "no «$link» in the Start menu"
 done
 "$wine" reg query "$key" /v UninstallString 2>/dev/null | grep -q uninstall.exe ||
@@ -47,6 +49,26 @@ python3 "$root/bench/compare_runs.py" "$root/tests/golden/expected/$play" "$out/
   fail "the installed program's play differs from the golden one"
 grep -q "Алгоритмы. Часть 3" "$journal" 2>/dev/null || fail "no journal line in $journal"
 
+# The installed class server, from its Cyrillic folder, on 127.0.0.1: it
+# finds its pages beside itself and serves the teacher's; Ctrl+C ends it.
+"$wine" "$installed/algo-class.exe" --no-browser --port 0 >"$out/class.txt" 2>&1 &
+class_pid=$!
+port=
+for i in $(seq 150); do
+  port=$(sed -n 's/^Урок начался. Порт: //p' "$out/class.txt")
+  [ -n "$port" ] && break
+  sleep 0.2
+done
+if [ -z "$port" ]; then
+  fail "the installed algo-class did not start: $(cat "$out/class.txt")"
+else
+  grep -q "Страницы программы не найдены" "$out/class.txt" && fail "algo-class found no pages"
+  status=$(curl -s -o /dev/null -w '%{http_code}' --max-time 10 "http://127.0.0.1:$port/teacher.html")
+  [ "$status" = 200 ] || fail "the installed algo-class answered $status for teacher.html"
+fi
+kill -INT "$class_pid" 2>/dev/null
+wait "$class_pid" || fail "the installed algo-class ended with $? on Ctrl+C"
+
 "$wine" "$installed/uninstall.exe" /S
 # The uninstaller copies itself away and goes on there, after /S returns.
 for i in $(seq 150); do
@@ -62,7 +84,8 @@ grep -q "Алгоритмы. Часть 3" "$journal" 2>/dev/null || fail "the j
 # The portable zip: the same program, unpacked anywhere.
 (cd "$out" && unzip -q "$zip")
 folder=$(find "$out" -mindepth 1 -maxdepth 1 -name 'algo-*' -type d)
-for file in algo.exe algo.res web/results.html web/worksheets.html docs/guide.ru.html; do
+for file in algo.exe algo-class.exe algo.res web/results.html web/worksheets.html \
+  web/site/teacher.html docs/guide.ru.html; do
   [ -f "$folder/$file" ] || fail "the zip has no $file"
 done
 cmp -s "$folder/algo.exe" "$root/build-win/algo/algo.exe" || fail "the zip's algo.exe is another"

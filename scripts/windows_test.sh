@@ -3,14 +3,15 @@
 # unit tests (those that start the program with fork are Linux's), algo.res
 # byte for byte the Linux build's, every golden play against the Linux
 # program, the journal (a Cyrillic pupil, programs at once, programs
-# killed), the window on a private Xvfb, and the packages (./package.sh
+# killed), the class server on 127.0.0.1 (with the class tests among the
+# unit tests), the window on a private Xvfb, and the packages (./package.sh
 # --windows): the installer installed, played and removed silently, the zip.
 # Folders: build/ (Linux), build-web/ (the pages the packages carry), build-win/.
 set -euo pipefail
 ALGO_ROOT=$(cd "$(dirname "$0")/.." && pwd)
 source "$ALGO_ROOT/scripts/common.sh"
 source "$ALGO_ROOT/scripts/windows_common.sh"
-install_missing "${ALGO_WINDOWS_PACKAGES[@]}" libgtest-dev python3 xvfb xdotool imagemagick unzip
+install_missing "${ALGO_WINDOWS_PACKAGES[@]}" libgtest-dev python3 xvfb xdotool imagemagick unzip curl
 win=$ALGO_ROOT/build-win
 export WINEPREFIX=$win/wine WINEDEBUG=-all
 wine=$ALGO_ROOT/scripts/wine.sh
@@ -49,6 +50,8 @@ timed python3 "$ALGO_ROOT/scripts/windows_golden.py" "$ALGO_ROOT/build/algo" "$e
   "$ALGO_ROOT/build/algo.res" "$wine" "$win/golden"
 timed python3 "$ALGO_ROOT/scripts/windows_journal.py" "$exe" "$ALGO_ROOT/build/algo.res" "$wine" \
   "$win/journal"
+timed python3 "$ALGO_ROOT/scripts/windows_class.py" "$win/algo/algo-class.exe" "$exe" "$wine" \
+  "$win/class"
 timed "$ALGO_ROOT/scripts/windows_window.sh" "$exe" "$ALGO_ROOT/build/algo.res" "$wine" "$win/window"
 timed "$ALGO_ROOT/scripts/package_windows.sh"
 version=$(sed -n 's/^project(algo VERSION \([0-9.]*\).*/\1/p' "$ALGO_ROOT/CMakeLists.txt")

@@ -47,8 +47,9 @@ for i in $(seq 200); do
   sleep 0.05
 done
 [ -n "$window" ] || fail "no window ($(cat err.txt))"
+# The shot is there once it reads whole: it appears before its last bytes.
 for i in $(seq 200); do
-  [ -f shots/menu.png ] && break
+  [ -f shots/menu.png ] && identify shots/menu.png >/dev/null 2>&1 && break
   sleep 0.05
 done
 if [ ! -f shots/menu.png ]; then

@@ -36,7 +36,8 @@ Section
   CreateDirectory "$SMPROGRAMS\${NAME}"
   CreateShortcut "$SMPROGRAMS\${NAME}\${NAME}.lnk" "$INSTDIR\algo.exe"
   IfFileExists "$INSTDIR\algo-class.exe" 0 +2
-    CreateShortcut "$SMPROGRAMS\${NAME}\Урок в классе.lnk" "$INSTDIR\algo-class.exe" "--lan"
+    CreateShortcut "$SMPROGRAMS\${NAME}\Урок в классе.lnk" "$INSTDIR\algo-class.exe" "--lan" \
+      "$INSTDIR\algo.exe" 0
   CreateShortcut "$SMPROGRAMS\${NAME}\Результаты класса.lnk" "$INSTDIR\web\results.html"
   CreateShortcut "$SMPROGRAMS\${NAME}\Листы для печати.lnk" "$INSTDIR\web\worksheets.html"
   CreateShortcut "$SMPROGRAMS\${NAME}\Руководство для учителя.lnk" "$INSTDIR\docs\guide.ru.html"

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/append_file.h"
+#include "platform/system/system.h"
 #include "services/journal.h"
 
 namespace algo_class {
@@ -15,12 +16,12 @@ namespace {
 
 std::uintmax_t size_of(const std::string& path) {
   std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
+  const auto size = std::filesystem::file_size(platform::system::path_of(path), ec);
   return ec ? 0 : size;
 }
 
 bool read_whole(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(platform::system::path_of(path), std::ios::binary);
   if (!in) return false;
   std::ostringstream text;
   text << in.rdbuf();
@@ -45,8 +46,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }  // namespace
 
 std::string ids_path_for(const std::string& journal_path) {
-  const std::filesystem::path p(journal_path);
-  if (p.extension() == ".csv") return std::filesystem::path(p).replace_extension(".ids").string();
+  std::filesystem::path p = platform::system::path_of(journal_path);
+  if (p.extension() == ".csv") return platform::system::utf8_of(p.replace_extension(".ids"));
   return journal_path + ".ids";
 }
 
@@ -81,13 +82,13 @@ int Ledger::open(const std::string& journal_path) {
     if (dropped || (!text.empty() && text.back() != '\n')) {
       const std::string temp = ids_ + ".new";
       {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        std::ofstream out(platform::system::path_of(temp), std::ios::binary | std::ios::trunc);
         out << kept;
         out.flush();
         if (!out) return EIO;
       }
       std::error_code ec;
-      std::filesystem::rename(temp, ids_, ec);
+      std::filesystem::rename(platform::system::path_of(temp), platform::system::path_of(ids_), ec);
       if (ec) return ec.value();
     }
   }

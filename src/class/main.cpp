@@ -15,6 +15,7 @@
 #include "platform/append_file.h"
 #include "platform/file.h"
 #include "platform/net.h"
+#include "platform/system/system.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ std::string today() {
 std::string find_site(const Options& options) {
   if (!options.site.empty()) return site_root(options.site);
   for (const std::string& folder : platform::data_folders()) {
-    const std::filesystem::path base = folder.empty() ? "." : folder;
+    const std::filesystem::path base = platform::system::path_of(folder.empty() ? "." : folder);
     for (const char* sub : {"site", "web/site"})
       if (std::filesystem::exists(base / sub / "index.html"))
-        return site_root((base / sub).string());
+        return site_root(platform::system::utf8_of(base / sub));
   }
   return "";
 }
@@ -57,9 +58,15 @@ std::string find_site(const Options& options) {
 
 int main(int argc, char** argv) {
   platform::StopSignals signals;  // before any thread: they all inherit it
+  platform::system::prepare_process();
+  // UTF-8 on every system (Windows hands argv in its ANSI code page).
+  std::vector<std::string> arguments = platform::system::arguments(argc, argv);
+  std::vector<char*> utf8_argv;
+  for (std::string& a : arguments) utf8_argv.push_back(a.data());
+  utf8_argv.push_back(nullptr);
   Options options;
   std::string error;
-  if (!parse_options(argc, argv, options, error))
+  if (!parse_options(static_cast<int>(arguments.size()), utf8_argv.data(), options, error))
     return fail(error + "\nСправка: algo-class --help", EXIT_USAGE);
   if (options.help || options.version) {
     std::fputs((options.help ? help_text() : version_text()).c_str(), stdout);
@@ -81,10 +88,11 @@ int main(int argc, char** argv) {
   if (journal.empty()) {
     const std::string data = platform::user_data_folder();
     if (data.empty()) return fail("не знаю, где хранить журнал: укажите --journal ФАЙЛ");
-    journal = data + "/algo/class-" + today() + ".csv";
+    journal = platform::system::utf8_of(platform::system::path_of(data) / "algo" /
+                                        ("class-" + today() + ".csv"));
   }
   std::error_code ec;
-  const auto folder = std::filesystem::path(journal).parent_path();
+  const auto folder = platform::system::path_of(journal).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   Ledger ledger;
   if (const int err = ledger.open(journal))
@@ -117,6 +125,8 @@ int main(int argc, char** argv) {
   say("Страница учителя: " + teacher);
   if (!options.no_browser && !platform::open_in_browser(teacher))
     say("Не удалось открыть браузер: откройте страницу учителя сами.");
+  // Started from the Start menu, this window is all the teacher sees of the server.
+  say("Урок идёт, не закрывайте это окно.");
   say("Чтобы закончить урок, нажмите «Закончить урок» на странице учителя или Ctrl+C.");
 
   signals.wait_for_stop();

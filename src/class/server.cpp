@@ -25,6 +25,7 @@
 #include "class/rate.h"
 #include "class/site.h"
 #include "platform/net.h"
+#include "platform/system/system.h"
 #include "services/journal.h"
 
 namespace algo_class {
@@ -241,14 +242,13 @@ struct Server::Impl {
                      const httplib::ContentReader& reader) { send(req, res, reader); });
     http.Get("/api/teacher/info", [this](const httplib::Request& req, httplib::Response& res) {
       if (!teacher(req, res)) return;
-      answer_json(
-          res, 200,
-          json{{"address", pupils_address()},
-               {"addresses", addresses()},
-               {"code", settings.code},
-               {"lan", settings.lan},
-               {"port", bound_port},
-               {"journal", std::filesystem::path(ledger.journal_path()).filename().string()}});
+      answer_json(res, 200,
+                  json{{"address", pupils_address()},
+                       {"addresses", addresses()},
+                       {"code", settings.code},
+                       {"lan", settings.lan},
+                       {"port", bound_port},
+                       {"journal", journal_name()}});
     });
     http.Get("/api/teacher/qr.svg", [this](const httplib::Request& req, httplib::Response& res) {
       if (!teacher(req, res)) return;
@@ -256,16 +256,14 @@ struct Server::Impl {
       if (svg.empty()) return refuse(res, 500, "no QR code");
       res.set_content(svg, "image/svg+xml");
     });
-    http.Get("/api/teacher/journal.csv", [this](const httplib::Request& req,
-                                                httplib::Response& res) {
-      if (!teacher(req, res)) return;
-      std::string text = services::journal_header();
-      for (const auto& line : ledger.lines()) text += line + "\r\n";
-      res.set_header("Content-Disposition",
-                     "attachment; filename=\"" +
-                         std::filesystem::path(ledger.journal_path()).filename().string() + "\"");
-      res.set_content(text, "text/csv; charset=utf-8");
-    });
+    http.Get(
+        "/api/teacher/journal.csv", [this](const httplib::Request& req, httplib::Response& res) {
+          if (!teacher(req, res)) return;
+          std::string text = services::journal_header();
+          for (const auto& line : ledger.lines()) text += line + "\r\n";
+          res.set_header("Content-Disposition", "attachment; filename=\"" + journal_name() + "\"");
+          res.set_content(text, "text/csv; charset=utf-8");
+        });
     http.Get("/api/teacher/events", [this](const httplib::Request& req, httplib::Response& res) {
       if (teacher(req, res)) events(res);
     });
@@ -379,8 +377,8 @@ struct Server::Impl {
     const std::string file = site_file(settings.site_root, req.path);
     if (file.empty() || teachers_only(file)) return refuse(res, 404, "not found");
     std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+    const auto size = std::filesystem::file_size(platform::system::path_of(file), ec);
+    auto in = std::make_shared<std::ifstream>(platform::system::path_of(file), std::ios::binary);
     if (ec || !*in) return refuse(res, 404, "not found");
     const std::string_view type = content_type(file);
     if (type.starts_with("text/html")) res.set_header("Content-Security-Policy", std::string(CSP));
@@ -397,11 +395,17 @@ struct Server::Impl {
         });
   }
 
+  std::string journal_name() const {
+    return platform::system::utf8_of(platform::system::path_of(ledger.journal_path()).filename());
+  }
+
   // The journal and its ids, should the teacher keep them in the site's folder.
   bool teachers_only(const std::string& file) const {
     std::error_code ec;
     for (const std::string& own : {ledger.journal_path(), ledger.ids_path()})
-      if (std::filesystem::equivalent(file, own, ec)) return true;
+      if (std::filesystem::equivalent(platform::system::path_of(file),
+                                      platform::system::path_of(own), ec))
+        return true;
     return false;
   }
 

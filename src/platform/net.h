@@ -1,8 +1,8 @@
 // What the class server and the window's class client need from the system
 // beyond files: the machine's addresses on the room's network, the default
 // browser, the stop asked by a signal or by the program itself, and one HTTP
-// request with a deadline. POSIX here; Windows gets its own file behind the
-// same declarations.
+// request with a deadline. posix/net.cpp and win32/net.cpp implement it (the
+// request is cpp-httplib's on both: http_post.cpp).
 #pragma once
 
 #include <cstddef>
@@ -46,9 +46,12 @@ void end_connection_unread(std::intptr_t socket, int timeout_ms, std::size_t at_
 // false when no opener could be started.
 bool open_in_browser(const std::string& url);
 
-// Turns SIGINT and SIGTERM into a stop that wait_for_stop() returns on. Made
-// first in main, before any thread, so every thread inherits the blocked
-// signals; request_stop() asks the same stop from any thread.
+// Turns SIGINT and SIGTERM into a stop that wait_for_stop() returns on (on
+// Windows the console's Ctrl+C, Ctrl+Break, its window closed and the
+// session's end). Made first in main, before any thread, so every thread
+// inherits the blocked signals; request_stop() asks the same stop from any
+// thread. Windows ends a process whose console is closed as soon as the
+// handler returns: the handler waits (4 s at most) for this object's end.
 class StopSignals {
  public:
   StopSignals();

@@ -197,9 +197,11 @@ TEST(ClassOutbox, AnOutboxThatIsNoSmallFileIsRefusedAtOnce) {
     std::function<void(const std::filesystem::path&)> make;
   };
   const Case cases[] = {
+#ifndef _WIN32  // POSIX's: Windows has neither
       {"a FIFO", [](const std::filesystem::path& f) { ::mkfifo(f.c_str(), 0600); }},
       {"a link to /dev/zero",
        [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+#endif
       {"a folder", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
       {"a file of 40 MB",
        [](const std::filesystem::path& f) {
@@ -216,11 +218,13 @@ TEST(ClassOutbox, AnOutboxThatIsNoSmallFileIsRefusedAtOnce) {
       return box.open(dir.string());
     });
     const bool answered = opening.wait_for(3s) == std::future_status::ready;
+#ifndef _WIN32
     if (!answered) {
       // Lets a reader waiting on the FIFO go, so that the test ends.
       const int fd = ::open(outbox.c_str(), O_WRONLY | O_NONBLOCK);
       if (fd >= 0) ::close(fd);
     }
+#endif
     EXPECT_TRUE(answered) << c.what;
     EXPECT_NE(opening.get(), 0) << c.what;
   }

@@ -1,33 +1,73 @@
 #include "raw_http.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace class_test {
 
+namespace {
+#ifdef _WIN32
+using Socket = SOCKET;
+constexpr Socket NO_SOCKET = INVALID_SOCKET;
+constexpr int NO_SIGNAL = 0;  // Windows raises no signal for a closed peer
+void close_socket(Socket s) { ::closesocket(s); }
+int wait_readable(Socket s, int ms) {
+  WSAPOLLFD p{s, POLLIN, 0};
+  return ::WSAPoll(&p, 1, ms);
+}
+Socket open_socket() {
+  static const bool started = [] {
+    WSADATA data;
+    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  return started ? ::socket(AF_INET, SOCK_STREAM, 0) : NO_SOCKET;
+}
+#else
+using Socket = int;
+constexpr Socket NO_SOCKET = -1;
+constexpr int NO_SIGNAL = MSG_NOSIGNAL;
+void close_socket(Socket s) { ::close(s); }
+int wait_readable(Socket s, int ms) {
+  pollfd p{s, POLLIN, 0};
+  return ::poll(&p, 1, ms);
+}
+Socket open_socket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+#endif
+Socket socket_of(std::intptr_t fd) { return static_cast<Socket>(fd); }
+}  // namespace
+
 RawConnection::RawConnection(int port) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd_ < 0) return;
+  const Socket s = open_socket();
+  if (s == NO_SOCKET) return;
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<std::uint16_t>(port));
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    ::close(fd_);
-    fd_ = -1;
+  if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close_socket(s);
+    return;
   }
+  fd_ = static_cast<std::intptr_t>(s);
 }
 
 RawConnection::~RawConnection() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) close_socket(socket_of(fd_));
 }
 
 bool RawConnection::send(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    const auto n = ::send(socket_of(fd_), bytes.data(), static_cast<int>(bytes.size()), NO_SIGNAL);
     if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -41,10 +81,9 @@ std::string RawConnection::read_all(std::chrono::milliseconds wait) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    if (wait_readable(socket_of(fd_), static_cast<int>(left.count())) <= 0) break;
     char buffer[4096];
-    const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+    const auto n = ::recv(socket_of(fd_), buffer, sizeof buffer, 0);
     if (n <= 0) break;
     out.append(buffer, static_cast<std::size_t>(n));
   }
@@ -57,10 +96,9 @@ bool RawConnection::closed_within(std::chrono::milliseconds wait) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+    if (wait_readable(socket_of(fd_), static_cast<int>(left.count())) <= 0) return false;
     char buffer[4096];
-    if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+    if (::recv(socket_of(fd_), buffer, sizeof buffer, 0) <= 0) return true;
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,7 @@ class RawConnection {
   bool closed_within(std::chrono::milliseconds wait);
 
  private:
-  int fd_ = -1;
+  std::intptr_t fd_ = -1;  // a socket of either system
 };
 
 // The status of an answer ("HTTP/1.1 413 …"), 0 without one.

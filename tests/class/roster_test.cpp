@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <fstream>
 #include <functional>
@@ -39,6 +41,7 @@ TEST(ClassRoster, FilesThatAreReadAndFilesThatAreRefused) {
        },
        {"Иванова Маша", "Петров Саша"},
        ""},
+#ifndef _WIN32  // POSIX's: Windows has no FIFO nor /dev/zero, the runtime no symbolic links
       {"a FIFO, which a stream would wait on for ever",
        [](const fs::path& d) {
          ::mkfifo((d / "fifo").c_str(), 0600);
@@ -50,7 +53,6 @@ TEST(ClassRoster, FilesThatAreReadAndFilesThatAreRefused) {
        [](const fs::path&) { return fs::path("/dev/zero"); },
        {},
        "not a regular file"},
-      {"a folder", [](const fs::path& d) { return d; }, {}, "not a regular file"},
       {"a link loop",
        [](const fs::path& d) {
          fs::create_symlink(d / "b", d / "a");
@@ -59,6 +61,8 @@ TEST(ClassRoster, FilesThatAreReadAndFilesThatAreRefused) {
        },
        {},
        "не удалось прочитать"},
+#endif
+      {"a folder", [](const fs::path& d) { return d; }, {}, "not a regular file"},
       {"a huge file",
        [](const fs::path& d) {
          write(d / "big.txt", std::string(algo_class::ROSTER_MAX_BYTES + 1, 'A'));

@@ -26,6 +26,7 @@ RunningServer::RunningServer(const std::filesystem::path& dir, int port, double 
   std::ofstream(site / "index.html") << "<p>index</p>";
   std::ofstream(site / "ok.txt") << "ok";
   std::ofstream(site / "sub" / "page.html") << "<p>sub</p>";
+  std::ofstream(site / "sub" / "a-b_c.2.txt") << "dashes";
   std::ofstream(site / ".hidden") << "hidden";
   std::ofstream(dir / "secret.txt") << "secret";
   std::error_code ec;

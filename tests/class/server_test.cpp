@@ -124,6 +124,19 @@ std::vector<Hostile> hostile_requests() {
       {"a path with doubly encoded ..", get("/%252e%252e/secret.txt"), 404, ""},
       {"a path with a backslash", get("/sub\\..\\..\\secret.txt"), 404, ""},
       {"a path with an encoded backslash", get("/sub%5c..%5c..%5csecret.txt"), 404, ""},
+      // Windows' other names for a file, its devices and other drives: refused
+      // on every system, served nowhere.
+      {"a drive letter", get("/C:/windows/win.ini"), 404, ""},
+      {"an encoded drive letter", get("/C%3A%5Cwindows%5Cwin.ini"), 404, ""},
+      {"a file's data stream", get("/ok.txt::$DATA"), 404, ""},
+      {"a name with a trailing dot", get("/ok.txt."), 404, ""},
+      {"a name with a trailing space", get("/ok.txt%20"), 404, ""},
+      {"a folder with a trailing dot", get("/sub./page.html"), 404, ""},
+      {"a short name", get("/SUB~1/page.html"), 404, ""},
+      {"the console device", get("/CON"), 404, ""},
+      {"the null device with an extension", get("/sub/nul.txt"), 404, ""},
+      {"a serial port", get("/com1.html"), 404, ""},
+      {"a printer port in lower case", get("/lpt9"), 404, ""},
       {"a symbolic link out of the site", get("/out.txt"), 404, ""},
       {"a linked folder out of the site", get("/up/secret.txt"), 404, ""},
       {"NUL before an extension", get("/ok.txt%00.html"), 404, ""},
@@ -191,7 +204,8 @@ TEST_F(ClassServer, ServesTheSiteWithTypesAndTheHtmlWithItsPolicy) {
     const char* body;
   } cases[] = {{"/", "text/html", "<p>index</p>"},
                {"/sub/page.html", "text/html", "<p>sub</p>"},
-               {"/ok.txt", "text/plain", "ok"}};
+               {"/ok.txt", "text/plain", "ok"},
+               {"/sub/a-b_c.2.txt", "text/plain", "dashes"}};
   for (const Case& c : cases) {
     const std::string answer = exchange(server->port(), get(c.path));
     EXPECT_EQ(status_of(answer), 200) << c.path;

@@ -1,3 +1,5 @@
+#include "platform/net.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -17,8 +19,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <thread>
-
-#include "platform/net.h"
 
 extern char** environ;
 
