@@ -23,7 +23,8 @@ function readAsValue(s) {
   if (rest === '') return false;
   if (digit(rest[0]) || NUMBER_LEAD.includes(rest[0]) && rest.length > 1 && digit(rest[1]))
     return true;
-  return TRUTH_WORDS.includes(rest.replace(/[a-z]/g, c => c.toUpperCase()));
+  // Latin and Cyrillic capitals, as the program folds them.
+  return TRUTH_WORDS.includes(rest.replace(/[a-zа-яё]/g, c => c.toUpperCase()));
 }
 // A field in quotes when it holds one of QUOTED_WHEN or a space at an end,
 // each quote doubled; a text field a spreadsheet would read as a value gets

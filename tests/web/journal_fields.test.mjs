@@ -17,7 +17,8 @@ const nativeBuild = process.env.ALGO_NATIVE_BUILD || join(root, 'build');
 
 const NAMES = ['Петя Иванов', 'Иванов; Петя', 'Иванов, Петя', 'Иванов\tПетя', 'Петя "Пётр"',
                'a\nb', 'a\rb', ' Аня ', '=1+2', '+7', '-3', '@SUM(A1)', '\t=1+2', '0123', '1e5',
-               '2027-01-01', '12:30', ' 5', '.5', 'TRUE', 'false', 'ложь', 'Аня 7Б', "'x"];
+               '2027-01-01', '12:30', ' 5', '.5', 'TRUE', 'false', 'ложь', 'Ложь', 'иСТИНА', 'Аня 7Б',
+               "'x"];
 
 test('a pupil\'s name is one field, and text, alike in the program and the page', () => {
   const res = readFileSync(join(nativeBuild, 'algo.res'));
