@@ -207,7 +207,7 @@ std::string help_text() {
          tr("  --class ADDRESS      send each result and judged answer to the teacher's class\n"
             "                       server too (the address its page shows,\n"
             "                       http://HOST:PORT/?class=CODE); what it has not taken\n"
-            "                       waits in class-outbox.jsonl beside the journal\n") +
+            "                       waits in class-outbox.jsonl in the account's data folder\n") +
          fill(tr("  --heap-limit BYTES   the memory its buffers may take (default %s);\n"
                  "                       when one does not fit, the program ends at once,\n"
                  "                       without a message, with exit code 0\n"

@@ -125,12 +125,11 @@ void describe_lesson(const Options& options, shell::Lesson& lesson) {
   lesson.part = options.part;
   lesson.class_address = options.class_address;
   if (!lesson.class_address.empty()) {
-    // The outbox beside the journal, else where the journal would be.
-    const std::filesystem::path journal(lesson.journal);
+    // The outbox in the account's own folder, where its journal is kept by
+    // default: a journal in a folder the room shares would have every pupil's
+    // account write one outbox that only its first writer may change.
     const std::string data = platform::user_data_folder();
-    lesson.class_folder = journal.has_parent_path()          ? journal.parent_path().string()
-                          : !journal.empty() || data.empty() ? std::string(".")
-                                                             : data + "/algo";
+    lesson.class_folder = data.empty() ? std::string(".") : data + "/algo";
   }
   if (lesson.journal.empty() && lesson.class_address.empty()) return;
   lesson.pupil_otherwise = platform::account_name();
