@@ -7,9 +7,13 @@ namespace services {
 
 bool parse_class_address(std::string_view text, ClassAddress& address) {
   address = ClassAddress{};
-  if (!text.starts_with("http://")) return false;
-  text.remove_prefix(7);
-  const auto slash = text.find('/');
+  // As the teacher's page shows it (without the scheme) or as a browser
+  // takes it (without the slash before the query); no other scheme.
+  if (text.starts_with("http://"))
+    text.remove_prefix(7);
+  else if (text.find("://") != std::string_view::npos)
+    return false;
+  const auto slash = text.find_first_of("/?");
   const std::string_view authority = text.substr(0, slash);
   const std::string_view rest = slash == std::string_view::npos ? "" : text.substr(slash);
   const auto colon = authority.rfind(':');
@@ -29,6 +33,7 @@ bool parse_class_address(std::string_view text, ClassAddress& address) {
     return false;
   address.code = std::string(rest.substr(at + 6, 6));
   if (address.code.size() != 6) return false;
+  if (rest.size() > at + 12 && rest[at + 12] != '&' && rest[at + 12] != '#') return false;
   for (char c : address.code)
     if (std::string_view("ABCDEFGHJKLMNPQRSTUVWXYZ23456789").find(c) == std::string_view::npos)
       return false;

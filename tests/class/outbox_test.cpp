@@ -246,6 +246,11 @@ TEST(ClassAddress, TakesTheAddressThePageShows) {
       {"http://127.0.0.1:8080/?class=abc", false, "", 0},
       {"http://127.0.0.1:8080/?class=ABC10I", false, "", 0},
       {"http://a b:80/?class=ABC234", false, "", 0},
+      // As the teacher's page shows it, and as a browser takes it.
+      {"192.168.1.20:8080/?class=ABC234", true, "192.168.1.20", 8080},
+      {"http://192.168.1.20:8080?class=ABC234", true, "192.168.1.20", 8080},
+      {"ftp://192.168.1.20:8080/?class=ABC234", false, "", 0},
+      {"http://127.0.0.1:8080/?class=ABC2345", false, "", 0},
   };
   for (const Case& c : cases) {
     services::ClassAddress a;
