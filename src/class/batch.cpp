@@ -151,6 +151,11 @@ bool plain_text(std::string_view text, std::size_t max_chars) {
   for (std::size_t i = 0; i < text.size(); ++chars) {
     const char32_t cp = cp866::next_utf8(text, i);
     if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029) return false;
+    // Marks that change how the text around them is shown: a name could
+    // show reversed or hidden on the teacher's page.
+    if ((cp >= 0x200B && cp <= 0x200F) || (cp >= 0x202A && cp <= 0x202E) ||
+        (cp >= 0x2066 && cp <= 0x2069) || cp == 0xFEFF)
+      return false;
   }
   return chars >= 1 && chars <= max_chars;
 }

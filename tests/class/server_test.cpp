@@ -100,6 +100,9 @@ std::vector<Hostile> hostile_requests() {
       {"a control character in a name",
        post(SEND, batch(DEVICE, result_event(DEVICE + "-5", "A\\u0007B"))), 200,
        "\"refused\":[\"k3J9xQ2m-5\"]"},
+      {"a mark that shows a name reversed",
+       post(SEND, batch(DEVICE, result_event(DEVICE + "-8", "\u202Eавон"))), 200,
+       "\"refused\":[\"k3J9xQ2m-8\"]"},
       {"a stage beyond the exercise's",
        post(SEND, batch(DEVICE,
                         R"({"id":"k3J9xQ2m-7","ev":"answer","pupil":"A","part":"part2",)"
