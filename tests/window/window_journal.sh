@@ -58,7 +58,9 @@ grep -q ';Аня;.*;Алгоритмы. Часть 1;1;.*;прервано' "$wo
 for case in "TERM:wait 9 Enter:1" "HUP:wait 9 Enter:1" "TERM:wait 9 Down Down Enter:3"; do
   IFS=: read -r signal keys part <<<"$case"
   printf '%s\n' "$keys" >inside.keys
-  env SDL_RENDER_DRIVER=software timeout 30 "$algo" --keys inside.keys --pupil Петя \
+  # --foreground: timeout passes the signal on to the program once, not
+  # also to its whole group (a second stop signal ends a run at once).
+  env SDL_RENDER_DRIVER=software timeout --foreground 30 "$algo" --keys inside.keys --pupil Петя \
     --journal "$work/$signal$part.csv" --trace "$signal$part.jsonl" >"$signal.out" \
     2>"$signal.err" &
   pid=$!
