@@ -22,24 +22,16 @@
 #include <string>
 
 #include "platform/append_file.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::append_whole_line;
+using testing_support::read_all;
 
 fs::path fresh_folder(const std::string& name) {
-  const fs::path dir = fs::path(SERVICES_TEST_TMP) / "append" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testing_support::fresh_folder(fs::path(SERVICES_TEST_TMP) / "append" / name);
 }
 
 void write_file(const fs::path& path, const std::string& text) {

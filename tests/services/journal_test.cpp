@@ -17,11 +17,13 @@
 #include "platform/append_file.h"
 #include "platform/system/system.h"
 #include "services/digits.h"
+#include "support/files.h"
 #include "text/cp866.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::read_all;
 
 constexpr std::string_view HEADER =
     "\xEF\xBB\xBF"
@@ -29,17 +31,7 @@ constexpr std::string_view HEADER =
     "ответов;Подсказок;Секунд;Итог\r\n";
 
 fs::path fresh_folder(const std::string& name) {
-  const fs::path dir = fs::path(SERVICES_TEST_TMP) / "journal" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testing_support::fresh_folder(fs::path(SERVICES_TEST_TMP) / "journal" / name);
 }
 
 services::Result sample(services::ResultStatus status = services::ResultStatus::GRADED) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/files.h"
 #include "support/run_algo.h"
 #include "support/spawn.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::AlgoRun;
+using testing_support::read_all;
 using testing_support::run_algo;
 using testing_support::RunOptions;
 
@@ -28,17 +30,7 @@ constexpr const char* SCRIPT =
     "Down Down Enter wait 5 \"8\" idle Esc wait 5 Up Up Enter wait 5 Esc wait 5 Esc";
 
 fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::path(SHELL_TEST_TMP) / "journal_faults" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testing_support::fresh_folder(fs::path(SHELL_TEST_TMP) / "journal_faults" / name);
 }
 
 TEST(JournalRun, OneLinePerResultOnlyWhenAskedWithThePupilNamed) {

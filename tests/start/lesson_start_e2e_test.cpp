@@ -11,18 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
 #include "support/spawn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Ended;
+using testing_support::read_all;
 using testing_support::run_program;
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void write(const fs::path& path, std::string_view text) {
   fs::create_directories(path.parent_path());
@@ -30,10 +27,7 @@ void write(const fs::path& path, std::string_view text) {
 }
 
 fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::absolute(fs::path(START_TEST_TMP) / name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  return testing_support::fresh_folder(fs::absolute(fs::path(START_TEST_TMP) / name));
 }
 
 // The computer's settings in dir/etc/algo, the account's in dir/home/algo.

@@ -14,23 +14,18 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/spawn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Ended;
+using testing_support::read_all;
 using testing_support::run_program;
 
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 fs::path fresh_dir(const std::string& name) {
-  const fs::path dir = fs::path(START_TEST_TMP) / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = testing_support::fresh_folder(fs::path(START_TEST_TMP) / name);
   std::ofstream(dir / "menu.keys") << "shot menu Esc\n";
   return dir;
 }

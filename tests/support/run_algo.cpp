@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/files.h"
 #include "support/png_files.h"
 #include "support/spawn.h"
 #include "text/cp866.h"
@@ -23,13 +24,6 @@ namespace fs = std::filesystem;
 // A headless run takes well under a second; one that hangs is stopped early,
 // before a runaway trace can fill the disk.
 constexpr auto RUN_TIME_LIMIT = std::chrono::seconds(20);
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A reader for the trace's flat objects: string, number and array values.
 class FlatJson {

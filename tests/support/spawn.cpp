@@ -12,15 +12,12 @@
 #include <iterator>
 #include <thread>
 
+#include "support/files.h"
+
 namespace testing_support {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 }  // namespace
 

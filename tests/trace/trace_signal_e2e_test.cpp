@@ -15,17 +15,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/files.h"
 #include "support/spawn.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testing_support::Ended;
-
-std::string read_all(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using testing_support::read_all;
 
 TEST(TraceSignals, AKilledTraceIsAlwaysABeginningOfTheWholeOneInWholeLines) {
   const fs::path dir = fs::path(TRACE_TEST_TMP) / "signals";
