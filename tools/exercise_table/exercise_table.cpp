@@ -8,16 +8,13 @@
 #include <string_view>
 
 #include "text/cp866.h"
+#include "tools/common/js_text.h"
 
 namespace {
 
+// A CP866 text as a JavaScript string literal.
 std::string quoted(std::string_view cp866_text) {
-  std::string out = "\"";
-  for (char c : cp866::to_utf8(cp866_text)) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-  }
-  return out + "\"";
+  return tools::js_string(cp866::to_utf8(cp866_text));
 }
 
 }  // namespace

@@ -7,32 +7,18 @@
 #include <string_view>
 
 #include "services/journal_format.h"
+#include "tools/common/js_text.h"
 
 namespace {
 
 namespace format = services::journal_format;
 
-std::string quoted(std::string_view utf8) {
-  std::string out = "\"";
-  for (char c : utf8) {
-    if (c == '\t')
-      out += "\\t";
-    else if (c == '\r')
-      out += "\\r";
-    else if (c == '\n')
-      out += "\\n";
-    else if (c == '"' || c == '\\')
-      out += std::string("\\") + c;
-    else
-      out += c;
-  }
-  return out + "\"";
-}
+using tools::js_string;
 
 template <typename List>
 std::string list(const List& items) {
   std::string out = "Object.freeze([";
-  for (std::string_view item : items) out += (out.back() == '[' ? "" : ", ") + quoted(item);
+  for (std::string_view item : items) out += (out.back() == '[' ? "" : ", ") + js_string(item);
   return out + "])";
 }
 
@@ -45,7 +31,8 @@ int main(int argc, char** argv) {
   }
   std::string statuses = "Object.freeze({";
   for (const format::StatusWords& s : format::STATUSES)
-    statuses += (statuses.back() == '{' ? "" : ", ") + std::string(s.name) + ": " + quoted(s.text);
+    statuses +=
+        (statuses.back() == '{' ? "" : ", ") + std::string(s.name) + ": " + js_string(s.text);
   statuses += "})";
   std::string text =
       "// Made by tools/journal_table from the program's table of the journal's\n"
@@ -55,13 +42,13 @@ int main(int argc, char** argv) {
     text += "export const " + std::string(name) + " = " + value + ";\n";
   };
   add("COLUMNS", list(format::COLUMNS));
-  add("SEPARATOR", quoted(std::string(1, format::SEPARATOR)));
-  add("LINE_END", quoted(format::LINE_END));
-  add("NO_NAME", quoted(format::NO_NAME));
+  add("SEPARATOR", js_string(std::string(1, format::SEPARATOR)));
+  add("LINE_END", js_string(format::LINE_END));
+  add("NO_NAME", js_string(format::NO_NAME));
   add("STATUS", statuses);
-  add("QUOTED_WHEN", quoted(format::QUOTED_WHEN));
-  add("VALUE_FIRST", quoted(format::VALUE_FIRST));
-  add("NUMBER_LEAD", quoted(format::NUMBER_LEAD));
+  add("QUOTED_WHEN", js_string(format::QUOTED_WHEN));
+  add("VALUE_FIRST", js_string(format::VALUE_FIRST));
+  add("NUMBER_LEAD", js_string(format::NUMBER_LEAD));
   add("TRUTH_WORDS", list(format::TRUTH_WORDS));
   std::FILE* out = std::fopen(argv[1], "wb");
   if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fclose(out)) {
