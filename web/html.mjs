@@ -17,25 +17,16 @@
 //           gzipped before the glue, the served page's lines left out: a
 //           page that works opened from disk (algo.html, worksheets.html).
 // Usage: node html.mjs SITE_DIR BUILD_DIR
-import {execFileSync} from 'node:child_process';
 import {readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
-import {gzipSync} from 'node:zlib';
+
+import {gzipped} from './gzip.mjs';
 
 const [site, build] = process.argv.slice(2);
 const here = dirname(fileURLToPath(import.meta.url));
 const read = name => readFileSync(join(site, name), 'utf8');
 
-// zopfli as for the program's files (site.mjs), zlib where it is missing.
-function gzipped(file) {
-  try {
-    return execFileSync('zopfli', ['--i15', '-c', file], {maxBuffer: 1 << 26});
-  } catch (e) {
-    if (e.code !== 'ENOENT') throw e;
-    return gzipSync(readFileSync(file), {level: 9});
-  }
-}
 
 // A script's text must not close its own element.
 const inline = text => '<script>\n' + text.replace(/<\/(script)/gi, '<\\/$1') + '\n</script>';

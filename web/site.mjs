@@ -8,7 +8,8 @@ import {execFileSync} from 'node:child_process';
 import {copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
 import {basename, join} from 'node:path';
-import {gzipSync} from 'node:zlib';
+
+import {gzipped} from './gzip.mjs';
 
 const [build, site, icons, ...pageFiles] = process.argv.slice(2);
 rmSync(site, {recursive: true, force: true});
@@ -22,16 +23,6 @@ const minified = async file => {
   return result.code + '\n';
 };
 
-// zopfli packs some 5 % smaller than zlib's best; zlib where it is missing
-// (web.sh installs it).
-function gzipped(file) {
-  try {
-    return execFileSync('zopfli', ['--i15', '-c', file], {maxBuffer: 1 << 26});
-  } catch (e) {
-    if (e.code !== 'ENOENT') throw e;
-    return gzipSync(readFileSync(file), {level: 9});
-  }
-}
 
 for (const file of pageFiles) copyFileSync(file, join(site, basename(file)));
 writeFileSync(join(site, 'algo.js'), await minified(join(build, 'algo.js')));
